@@ -1,0 +1,77 @@
+#include "app/DataTool.h"
+
+#include "storage/Errors.h"
+
+#include <QIODevice>
+
+bool ToolArgs::parse(const QStringList& args, const QStringList& valueOptions) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a.startsWith(QLatin1String("--"))) {
+            const QString name = a.mid(2);
+            if (!valueOptions.contains(name) || i + 1 >= args.size())
+                return false;
+            fOptions.insert(name, args[++i]);
+        } else {
+            positional << a;
+        }
+    }
+    return true;
+}
+
+namespace {
+std::vector<ToolCommandInfo> allCommands() {
+    std::vector<ToolCommandInfo> commands;
+    AddStorageCommands(commands);
+    return commands;
+}
+
+void printUsage(QTextStream& s, const std::vector<ToolCommandInfo>& commands) {
+    s << "usage: halvora-data COMMAND [ARGS]\n\ncommands:\n";
+    for (const auto& c : commands)
+        s << "  halvora-data " << c.usage << "\n";
+    s << "\nThe password defaults to the fixed data password. Exit status: 0 success, 1 missing,\n"
+         "invalid or unreadable data, 2 usage error.\n";
+    s.flush();
+}
+} // namespace
+
+int RunDataTool(const QStringList& args, DataToolIO& io) {
+    const auto commands = allCommands();
+    if (args.isEmpty()) {
+        printUsage(io.err, commands);
+        return 2;
+    }
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
+        args.first() == QLatin1String("help")) {
+        QTextStream out(&io.out);
+        printUsage(out, commands);
+        return 0;
+    }
+    for (const auto& c : commands) {
+        if (c.name != args.first())
+            continue;
+        try {
+            return c.run(args.mid(1), io);
+        } catch (const ToolUsageError& e) {
+            if (!e.text.isEmpty())
+                io.err << "halvora-data: " << e.text << "\n";
+            io.err << "usage: halvora-data " << c.usage << "\n";
+            io.err.flush();
+            return 2;
+        } catch (const ToolDataError& e) {
+            io.err << "halvora-data: " << e.text << "\n";
+            io.err.flush();
+            return 1;
+        } catch (const EHalvoraError& e) {
+            io.err << "halvora-data: " << e.className()
+                   << (e.message().isEmpty() ? QString() : QStringLiteral(": ") + e.message())
+                   << "\n";
+            io.err.flush();
+            return 1;
+        }
+    }
+    io.err << "halvora-data: unknown command " << args.first() << "\n";
+    printUsage(io.err, commands);
+    return 2;
+}

@@ -1,0 +1,52 @@
+// halvora-data: the command-line companion that inspects, verifies and exports data on the
+// same core as the application.
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+class QIODevice;
+
+struct DataToolIO {
+    QIODevice& in;
+    QIODevice& out;
+    QTextStream& err;
+};
+
+// Runs one command (args without the program name); returns the exit status:
+// 0 success, 1 missing/invalid/unreadable data (one line on err), 2 usage error (usage on err).
+int RunDataTool(const QStringList& args, DataToolIO& io);
+
+// Parsed arguments of one command: positional values and --name value options.
+class ToolArgs {
+public:
+    // Splits args; options listed in valueOptions take a value. False on a malformed line.
+    bool parse(const QStringList& args, const QStringList& valueOptions);
+    QStringList positional;
+    bool has(const QString& name) const { return fOptions.contains(name); }
+    QString value(const QString& name, const QString& fallback = QString()) const {
+        return fOptions.value(name, fallback);
+    }
+
+private:
+    QHash<QString, QString> fOptions;
+};
+
+// Thrown by commands for the two failure kinds; RunDataTool turns them into exit codes.
+struct ToolUsageError {
+    QString text;
+};
+struct ToolDataError {
+    QString text;
+};
+
+// The commands of each subsystem; each returns 0 or throws one of the two errors above.
+using ToolCommand = std::function<int(const QStringList& args, DataToolIO& io)>;
+struct ToolCommandInfo {
+    QString name;
+    QString usage;
+    ToolCommand run;
+};
+void AddStorageCommands(std::vector<ToolCommandInfo>& commands);

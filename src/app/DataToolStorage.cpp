@@ -1,0 +1,191 @@
+// halvora-data commands on the storage formats: decode, encode, records, record.
+#include "app/DataTool.h"
+
+#include "storage/Errors.h"
+#include "storage/XMLDatabase.h"
+#include "storage/XMLUtil.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <charconv>
+
+namespace {
+
+QByteArray passwordOf(const ToolArgs& a) {
+    return a.has(QStringLiteral("password")) ? a.value(QStringLiteral("password")).toLatin1()
+                                             : GetDataPassword();
+}
+
+qint64 integerOption(const ToolArgs& a, const QString& name) {
+    bool ok = false;
+    const qint64 v = a.value(name).toLongLong(&ok);
+    if (!ok)
+        throw ToolUsageError{QStringLiteral("--%1 needs an integer").arg(name)};
+    return v;
+}
+
+void requireFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw ToolDataError{QStringLiteral("no such file: %1").arg(path)};
+    if (!info.isFile())
+        throw ToolDataError{QStringLiteral("not a file: %1").arg(path)};
+}
+
+QString dateText(double d) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+// Loads one scrambled image and explains every way it can fail.
+std::unique_ptr<XMLNode> loadImage(const QString& path, const QByteArray& password, qint64 offset,
+                                   qint64 size) {
+    try {
+        auto node = LoadXMLFileAt(path, password, offset, size);
+        if (!node)
+            throw ToolDataError{QStringLiteral(
+                "%1: not a document (wrong password or damaged file)").arg(path)};
+        return node;
+    } catch (const EInvalidXMLFile&) {
+        if (offset + 16 >= QFileInfo(path).size() || size <= 16)
+            throw ToolDataError{QStringLiteral("%1: too short for a scrambled image").arg(path)};
+        throw ToolDataError{
+            QStringLiteral("%1: checksum mismatch (wrong password or damaged file)").arg(path)};
+    } catch (const EDecompressionError&) {
+        throw ToolDataError{QStringLiteral("%1: corrupt compressed document").arg(path)};
+    } catch (const EXMLIOError&) {
+        throw ToolDataError{QStringLiteral("%1: cannot be read, or the image runs past its end")
+                                .arg(path)};
+    }
+}
+
+void printDocument(const XMLNode& node, DataToolIO& io) {
+    const QByteArray text = node.SaveToText();
+    if (io.out.write(text) != text.size())
+        throw ToolDataError{QStringLiteral("cannot write to standard output")};
+}
+
+int decode(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args, {QStringLiteral("password"), QStringLiteral("offset"),
+                        QStringLiteral("size")}) ||
+        a.positional.size() != 1 || a.has(QStringLiteral("offset")) != a.has(QStringLiteral("size")))
+        throw ToolUsageError{};
+    const QString path = a.positional[0];
+    requireFile(path);
+    qint64 offset = 0;
+    qint64 size = QFileInfo(path).size();
+    if (a.has(QStringLiteral("offset"))) {
+        offset = integerOption(a, QStringLiteral("offset"));
+        size = integerOption(a, QStringLiteral("size"));
+        if (offset < 0 || size < 0)
+            throw ToolUsageError{QStringLiteral("--offset and --size cannot be negative")};
+    }
+    printDocument(*loadImage(path, passwordOf(a), offset, size), io);
+    return 0;
+}
+
+int encode(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args, {QStringLiteral("password")}) || a.positional.size() != 1)
+        throw ToolUsageError{};
+    const QByteArray input = io.in.readAll();
+    std::unique_ptr<XMLNode> node;
+    try {
+        node = XMLNode::CreateFromBytes(input);
+    } catch (const EHalvoraError&) {
+        throw ToolDataError{QStringLiteral("standard input is not a document")};
+    }
+    try {
+        SaveXMLFile(*node, a.positional[0], passwordOf(a));
+    } catch (const EXMLIOError&) {
+        throw ToolDataError{QStringLiteral("%1: cannot be written").arg(a.positional[0])};
+    }
+    return 0;
+}
+
+// Opens a record database read-only, with a precise reason when it is not one.
+std::unique_ptr<XMLDB> openDatabase(const QString& path, qint32 signature) {
+    requireFile(path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ToolDataError{QStringLiteral("%1: cannot be read").arg(path)};
+    const QByteArray head = f.read(8);
+    f.close();
+    if (head.size() < 8 || qFromLittleEndian<quint32>(head.constData()) != XMLDB::kMagic)
+        throw ToolDataError{QStringLiteral("%1: not a record database").arg(path)};
+    const qint32 found = qFromLittleEndian<qint32>(head.constData() + 4);
+    if (found != signature)
+        throw ToolDataError{
+            QStringLiteral("%1: wrong signature %2 (expected %3)").arg(path).arg(found).arg(signature)};
+    try {
+        return std::make_unique<XMLDB>(path, signature);
+    } catch (const EXMLIOError&) {
+        throw ToolDataError{QStringLiteral("%1: truncated record").arg(path)};
+    }
+}
+
+qint32 signatureOf(const ToolArgs& a) {
+    if (!a.has(QStringLiteral("signature")))
+        throw ToolUsageError{QStringLiteral("--signature is required")};
+    const qint64 v = integerOption(a, QStringLiteral("signature"));
+    if (v < INT32_MIN || v > INT32_MAX)
+        throw ToolUsageError{QStringLiteral("--signature is out of range")};
+    return static_cast<qint32>(v);
+}
+
+int records(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args, {QStringLiteral("signature")}) || a.positional.size() != 1)
+        throw ToolUsageError{};
+    auto db = openDatabase(a.positional[0], signatureOf(a));
+    QByteArray out;
+    for (int i = 0; i < db->Count(); ++i) {
+        const XMLHandle& h = db->Handle(i);
+        out += QByteArray::number(h.hXMLID) + '\t' + dateText(h.hXMLDate).toLatin1() + '\t' +
+               QByteArray::number(h.hXMLSize) + '\n';
+    }
+    io.out.write(out);
+    return 0;
+}
+
+int record(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args, {QStringLiteral("signature"), QStringLiteral("id"), QStringLiteral("date"),
+                        QStringLiteral("password")}) ||
+        a.positional.size() != 1 || !a.has(QStringLiteral("id")) || !a.has(QStringLiteral("date")))
+        throw ToolUsageError{};
+    const qint64 id = integerOption(a, QStringLiteral("id"));
+    bool ok = false;
+    const double date = a.value(QStringLiteral("date")).toDouble(&ok);
+    if (!ok || id < INT32_MIN || id > INT32_MAX)
+        throw ToolUsageError{QStringLiteral("--id needs an integer and --date a number")};
+    const QString path = a.positional[0];
+    auto db = openDatabase(path, signatureOf(a));
+    const int i = db->FindXMLHandle(static_cast<qint32>(id), date);
+    if (i < 0)
+        throw ToolDataError{QStringLiteral("%1: no record %2 with date %3")
+                                .arg(path)
+                                .arg(id)
+                                .arg(a.value(QStringLiteral("date")))};
+    const XMLHandle& h = db->Handle(i);
+    printDocument(*loadImage(path, passwordOf(a), h.hFilePosition, h.hXMLSize), io);
+    return 0;
+}
+
+} // namespace
+
+void AddStorageCommands(std::vector<ToolCommandInfo>& commands) {
+    commands.push_back({QStringLiteral("decode"),
+                        QStringLiteral("decode FILE [--password P] [--offset N --size N]"), decode});
+    commands.push_back(
+        {QStringLiteral("encode"), QStringLiteral("encode FILE [--password P]  (document on standard input)"),
+         encode});
+    commands.push_back({QStringLiteral("records"),
+                        QStringLiteral("records FILE --signature N"), records});
+    commands.push_back(
+        {QStringLiteral("record"),
+         QStringLiteral("record FILE --signature N --id ID --date D [--password P]"), record});
+}

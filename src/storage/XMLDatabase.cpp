@@ -1,0 +1,396 @@
+#include "storage/XMLDatabase.h"
+
+#include "storage/Errors.h"
+#include "storage/XMLUtil.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+
+namespace {
+constexpr qint64 kFileHeaderSize = 8;
+constexpr qint64 kRecordHeaderSize = 16;
+
+QByteArray recordHeader(qint32 id, double date, qint32 size) {
+    QByteArray h(kRecordHeaderSize, Qt::Uninitialized);
+    char* p = h.data();
+    qToLittleEndian<qint32>(id, p);
+    quint64 bits;
+    std::memcpy(&bits, &date, 8);
+    qToLittleEndian<quint64>(bits, p + 4);
+    qToLittleEndian<qint32>(size, p + 12);
+    return h;
+}
+
+double readDate(const uchar* p) {
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+} // namespace
+
+XMLDB::Key XMLDB::keyOf(qint32 id, double date) {
+    if (date == 0.0)
+        date = 0.0; // one key for both zeros
+    quint64 bits;
+    std::memcpy(&bits, &date, 8);
+    return {id, bits};
+}
+
+XMLDB::XMLDB(const QString& dbFileName, qint32 subSign) : FileName(dbFileName), fSubSign(subSign) {
+    QFileInfo info(dbFileName);
+    if (!info.exists()) {
+        QFile f(dbFileName);
+        QByteArray header(kFileHeaderSize, Qt::Uninitialized);
+        qToLittleEndian<quint32>(kMagic, header.data());
+        qToLittleEndian<qint32>(subSign, header.data() + 4);
+        bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(header) == 8;
+        if (ok) {
+            try {
+                SyncFile(f);
+            } catch (const EXMLIOError&) {
+                ok = false;
+            }
+        }
+        f.close();
+        if (!ok) {
+            QFile::remove(dbFileName);
+            throw EXMLIOError();
+        }
+        return;
+    }
+    if (!info.isFile())
+        throw EXMLIOError();
+    qint64 size = 0;
+    const uchar* data = fileBytes(size);
+    if (size < kFileHeaderSize || qFromLittleEndian<quint32>(data) != kMagic ||
+        qFromLittleEndian<qint32>(data + 4) != subSign) {
+        releaseFileBytes();
+        throw EXMLIOError();
+    }
+    qint64 pos = kFileHeaderSize;
+    while (pos < size) {
+        if (size - pos < kRecordHeaderSize) {
+            releaseFileBytes();
+            throw EXMLIOError();
+        }
+        auto h = std::make_unique<XMLHandle>();
+        h->hXMLID = qFromLittleEndian<qint32>(data + pos);
+        h->hXMLDate = readDate(data + pos + 4);
+        h->hXMLSize = qFromLittleEndian<qint32>(data + pos + 12);
+        pos += kRecordHeaderSize;
+        if (h->hXMLSize < 0 || h->hXMLSize > size - pos) {
+            releaseFileBytes();
+            throw EXMLIOError();
+        }
+        h->hFilePosition = pos;
+        h->hOperation = xmlToKeep;
+        pos += h->hXMLSize;
+        appendHandle(std::move(h));
+    }
+}
+
+XMLDB::~XMLDB() {
+    if (fClosed)
+        return;
+    try {
+        Commit();
+    } catch (const std::exception&) {
+        qWarning() << "Pending changes of" << FileName << "could not be written";
+    }
+    releaseFileBytes();
+}
+
+void XMLDB::Close() {
+    if (fClosed)
+        return;
+    Commit();
+    FreeComitted();
+    fHandles.clear();
+    fIndex.clear();
+    releaseFileBytes();
+    fClosed = true;
+}
+
+const uchar* XMLDB::fileBytes(qint64& size) {
+    if (fMap) {
+        size = fMapSize;
+        return fMap;
+    }
+    if (!fFallback.isEmpty()) {
+        size = fFallback.size();
+        return reinterpret_cast<const uchar*>(fFallback.constData());
+    }
+    fReadFile.setFileName(FileName);
+    if (!fReadFile.open(QIODevice::ReadOnly))
+        throw EXMLIOError();
+    fMapSize = fReadFile.size();
+    if (fMapSize > 0)
+        fMap = fReadFile.map(0, fMapSize);
+    if (!fMap) {
+        fFallback = fReadFile.readAll();
+        fReadFile.close();
+        if (fFallback.size() != fMapSize)
+            throw EXMLIOError();
+        size = fFallback.size();
+        return reinterpret_cast<const uchar*>(fFallback.constData());
+    }
+    size = fMapSize;
+    return fMap;
+}
+
+void XMLDB::releaseFileBytes() {
+    if (fMap) {
+        fReadFile.unmap(const_cast<uchar*>(fMap));
+        fMap = nullptr;
+    }
+    fMapSize = 0;
+    if (fReadFile.isOpen())
+        fReadFile.close();
+    fFallback.clear();
+}
+
+void XMLDB::appendHandle(std::unique_ptr<XMLHandle> h) {
+    fIndex[keyOf(h->hXMLID, h->hXMLDate)] = static_cast<int>(fHandles.size());
+    fHandles.push_back(std::move(h));
+}
+
+void XMLDB::rebuildIndex() {
+    fIndex.clear();
+    for (int i = 0; i < Count(); ++i)
+        fIndex[keyOf(fHandles[i]->hXMLID, fHandles[i]->hXMLDate)] = i;
+}
+
+int XMLDB::FindXMLHandle(qint32 xmlID, double xmlDate) const {
+    if (std::isnan(xmlDate))
+        return -1;
+    auto it = fIndex.find(keyOf(xmlID, xmlDate));
+    return it == fIndex.end() ? -1 : it->second;
+}
+
+bool XMLDB::HasPendingChanges() const {
+    for (const auto& h : fHandles)
+        if (h->hOperation != xmlToKeep)
+            return true;
+    return false;
+}
+
+XMLNode* XMLDB::Load(qint32 xmlID, double xmlDate, const QByteArray& xmlPassword) {
+    const int i = FindXMLHandle(xmlID, xmlDate);
+    if (i < 0)
+        return nullptr;
+    XMLHandle& h = *fHandles[i];
+    if (h.hOperation == xmlToDel)
+        return nullptr;
+    if (h.hXMLNode && h.hPassword == xmlPassword)
+        return h.hXMLNode.get();
+    if (h.hFilePosition == XMLHandle::kNotInFile) {
+        // A raw pending addition, or a pending document asked for with another password.
+        if (h.hRawImage.isEmpty())
+            throw EInvalidXMLFile();
+        auto node = LoadXMLImage(h.hRawImage.constData(), h.hRawImage.size(), xmlPassword);
+        if (!node)
+            throw EInvalidXMLFile();
+        h.hXMLNode = std::move(node);
+        h.hPassword = xmlPassword;
+        return h.hXMLNode.get();
+    }
+    qint64 size = 0;
+    const uchar* data = fileBytes(size);
+    if (h.hFilePosition + h.hXMLSize > size)
+        throw EXMLIOError();
+    auto node = LoadXMLImage(reinterpret_cast<const char*>(data) + h.hFilePosition, h.hXMLSize,
+                             xmlPassword);
+    if (!node)
+        throw EInvalidXMLFile();
+    h.hXMLNode = std::move(node);
+    h.hPassword = xmlPassword;
+    return h.hXMLNode.get();
+}
+
+void XMLDB::Save(std::unique_ptr<XMLNode> node, qint32 xmlID, double xmlDate,
+                 const QByteArray& xmlPassword) {
+    if (!node)
+        throw EInternalError(QStringLiteral("XMLDB: no document to save"));
+    const int i = FindXMLHandle(xmlID, xmlDate);
+    if (i >= 0) {
+        XMLHandle& h = *fHandles[i];
+        if (h.hOperation == xmlToAdd) {
+            h.hXMLNode = std::move(node);
+            h.hPassword = xmlPassword;
+            h.hRawImage.clear();
+            return;
+        }
+        if (h.hOperation == xmlToKeep)
+            h.hOperation = xmlToDel;
+    }
+    auto h = std::make_unique<XMLHandle>();
+    h->hXMLID = xmlID;
+    h->hXMLDate = xmlDate;
+    h->hXMLNode = std::move(node);
+    h->hOperation = xmlToAdd;
+    h->hPassword = xmlPassword;
+    h->hFilePosition = XMLHandle::kNotInFile;
+    appendHandle(std::move(h));
+}
+
+void XMLDB::Delete(qint32 xmlID, double xmlDate) {
+    const int i = FindXMLHandle(xmlID, xmlDate);
+    if (i < 0)
+        return;
+    if (fHandles[i]->hFilePosition == XMLHandle::kNotInFile) {
+        fHandles.erase(fHandles.begin() + i);
+        rebuildIndex();
+    } else {
+        fHandles[i]->hOperation = xmlToDel;
+    }
+}
+
+qint32 XMLDB::GetFreeID(qint32 lowRange, qint32 highRange) {
+    QSet<qint32> used;
+    used.reserve(Count());
+    for (const auto& h : fHandles)
+        used.insert(h->hXMLID);
+    qint32 candidate = 0;
+    bool found = false;
+    if (highRange > lowRange) {
+        for (int draw = 0; draw < 1000 && !found; ++draw) {
+            candidate = QRandomGenerator::global()->bounded(lowRange, highRange);
+            found = !used.contains(candidate);
+        }
+    }
+    if (!found)
+        throw EInternalError(
+            QStringLiteral("XMLDB: cannot allocated a free ID in the specified range"));
+    if (candidate == 0 || candidate == -1)
+        throw EInternalError(QStringLiteral("XMLDB: invalid database ID allocated"));
+    return candidate;
+}
+
+QByteArray XMLDB::RawRecord(int index) {
+    const XMLHandle& h = *fHandles[index];
+    if (h.hFilePosition == XMLHandle::kNotInFile)
+        throw EInternalError(QStringLiteral("XMLDB: record is not in the file"));
+    qint64 size = 0;
+    const uchar* data = fileBytes(size);
+    const qint64 start = h.hFilePosition - kRecordHeaderSize;
+    if (start < kFileHeaderSize || h.hFilePosition + h.hXMLSize > size)
+        throw EXMLIOError();
+    return QByteArray(reinterpret_cast<const char*>(data) + start,
+                      kRecordHeaderSize + h.hXMLSize);
+}
+
+void XMLDB::AppendRawRecord(const QByteArray& rawRecord) {
+    if (rawRecord.size() < kRecordHeaderSize)
+        throw EXMLIOError();
+    const uchar* p = reinterpret_cast<const uchar*>(rawRecord.constData());
+    auto h = std::make_unique<XMLHandle>();
+    h->hXMLID = qFromLittleEndian<qint32>(p);
+    h->hXMLDate = readDate(p + 4);
+    h->hRawImage = rawRecord.mid(kRecordHeaderSize);
+    h->hXMLSize = static_cast<qint32>(h->hRawImage.size());
+    h->hOperation = xmlToAdd;
+    h->hFilePosition = XMLHandle::kNotInFile;
+    const int i = FindXMLHandle(h->hXMLID, h->hXMLDate);
+    if (i >= 0 && fHandles[i]->hOperation == xmlToKeep)
+        fHandles[i]->hOperation = xmlToDel;
+    appendHandle(std::move(h));
+}
+
+void XMLDB::Commit() {
+    if (fClosed || !HasPendingChanges())
+        return;
+    const QString tmp = TempFileName(FileName);
+    if (QFile::exists(tmp) && !QFile::remove(tmp))
+        throw EXMLIOError();
+
+    std::vector<std::unique_ptr<XMLHandle>> next;
+    next.reserve(fHandles.size());
+    {
+        QFile out(tmp);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EXMLIOError();
+        try {
+            qint64 size = 0;
+            const uchar* data = fileBytes(size);
+            auto put = [&out](const char* bytes, qint64 n) {
+                if (out.write(bytes, n) != n)
+                    throw EXMLIOError();
+            };
+            if (size < kFileHeaderSize)
+                throw EXMLIOError();
+            put(reinterpret_cast<const char*>(data), kFileHeaderSize);
+            qint64 end = kFileHeaderSize;
+            for (const auto& h : fHandles) {
+                if (h->hOperation == xmlToDel)
+                    continue;
+                auto n = std::make_unique<XMLHandle>();
+                n->hXMLID = h->hXMLID;
+                n->hXMLDate = h->hXMLDate;
+                n->hOperation = xmlToKeep;
+                if (h->hOperation == xmlToKeep) {
+                    const qint64 start = h->hFilePosition - kRecordHeaderSize;
+                    if (h->hFilePosition + h->hXMLSize > size)
+                        throw EXMLIOError();
+                    put(reinterpret_cast<const char*>(data) + start,
+                        kRecordHeaderSize + h->hXMLSize);
+                    n->hXMLSize = h->hXMLSize;
+                    n->hPassword = h->hPassword;
+                } else {
+                    QByteArray image;
+                    if (!h->hRawImage.isEmpty())
+                        image = h->hRawImage;
+                    else if (h->hXMLNode)
+                        image = ScrambleDocument(*h->hXMLNode, h->hPassword);
+                    else
+                        throw EInternalError(QStringLiteral("XMLDB: record without document"));
+                    if (image.size() > 2147483647 - kRecordHeaderSize)
+                        throw EXMLIOError();
+                    n->hXMLSize = static_cast<qint32>(image.size());
+                    put(recordHeader(h->hXMLID, h->hXMLDate, n->hXMLSize).constData(),
+                        kRecordHeaderSize);
+                    put(image.constData(), image.size());
+                    n->hPassword = h->hPassword;
+                }
+                n->hFilePosition = end + kRecordHeaderSize;
+                end = n->hFilePosition + n->hXMLSize;
+                next.push_back(std::move(n));
+            }
+            SyncFile(out);
+            out.close();
+        } catch (...) {
+            out.close();
+            QFile::remove(tmp);
+            throw;
+        }
+    }
+    releaseFileBytes();
+    RenameOver(tmp, FileName);
+
+    // The documents move to the new handles.
+    size_t j = 0;
+    for (auto& h : fHandles) {
+        if (h->hOperation == xmlToDel)
+            continue;
+        next[j]->hXMLNode = std::move(h->hXMLNode);
+        if (!next[j]->hXMLNode)
+            next[j]->hPassword.clear();
+        ++j;
+    }
+    fHandles = std::move(next);
+    rebuildIndex();
+}
+
+void XMLDB::FreeComitted() {
+    for (auto& h : fHandles) {
+        if (h->hOperation != xmlToAdd) {
+            h->hXMLNode.reset();
+            h->hPassword.clear();
+        }
+    }
+}

@@ -1,0 +1,101 @@
+// A record database: one file of numbered, dated records, each a scrambled document. Opening
+// indexes the record headers; documents load on demand; changes stay in memory until a commit
+// rewrites the whole file through its temporary file.
+#pragma once
+
+#include "storage/XMLData.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+enum THandleOperation { xmlToAdd, xmlToDel, xmlToKeep };
+
+struct XMLHandle {
+    qint32 hXMLID = 0;
+    double hXMLDate = 0;
+    qint32 hXMLSize = 0;
+    // File offset of the image; kNotInFile for a pending addition.
+    qint64 hFilePosition = 0;
+    std::unique_ptr<XMLNode> hXMLNode;
+    THandleOperation hOperation = xmlToKeep;
+    QByteArray hPassword;
+    // A pending addition may carry an image copied byte for byte from another database.
+    QByteArray hRawImage;
+
+    static constexpr qint64 kNotInFile = 2147483647;
+};
+
+class XMLDB {
+public:
+    static constexpr quint32 kMagic = 0x00BC614F;
+
+    // Opens and indexes the file, or creates it with its 8-byte header. EXMLIOError for a wrong
+    // magic or signature, a truncated record, or a file that cannot be read or created.
+    XMLDB(const QString& dbFileName, qint32 subSign);
+    // Commits what is pending (as Close does) but cannot report a failure; call Close to know.
+    ~XMLDB();
+    XMLDB(const XMLDB&) = delete;
+    XMLDB& operator=(const XMLDB&) = delete;
+
+    // The document of a record, owned by the database until the next commit; none when the key
+    // is unknown or deleted. EInvalidXMLFile when the image does not read with the password.
+    XMLNode* Load(qint32 xmlID, double xmlDate, const QByteArray& xmlPassword);
+    // Stores a document for the key; nothing reaches the disk before Commit.
+    void Save(std::unique_ptr<XMLNode> node, qint32 xmlID, double xmlDate,
+              const QByteArray& xmlPassword);
+    void Delete(qint32 xmlID, double xmlDate);
+    // A record number in [lowRange, highRange) that no handle uses (EInternalError when 1000 draws
+    // find none).
+    qint32 GetFreeID(qint32 lowRange, qint32 highRange);
+    // Writes every pending change; the old file stays intact until the new one is complete.
+    void Commit();
+    void FreeComitted();
+    // Commit, FreeComitted and release of every handle (the database is then empty and closed).
+    void Close();
+
+    // The raw bytes of a record as stored: its 16-byte header followed by its image.
+    QByteArray RawRecord(int index);
+    // A pending addition whose image is copied as it is (from RawRecord of another database).
+    void AppendRawRecord(const QByteArray& rawRecord);
+
+    int FindXMLHandle(qint32 xmlID, double xmlDate) const;
+    int Count() const { return static_cast<int>(fHandles.size()); }
+    const XMLHandle& Handle(int index) const { return *fHandles[index]; }
+    bool HasPendingChanges() const;
+    qint32 SubSign() const { return fSubSign; }
+
+    QString FileName;
+
+private:
+    struct Key {
+        qint32 id;
+        quint64 date;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const noexcept {
+            return std::hash<quint64>()(k.date * 0x9E3779B97F4A7C15ull ^ quint32(k.id));
+        }
+    };
+    static Key keyOf(qint32 id, double date);
+
+    qint32 fSubSign;
+    std::vector<std::unique_ptr<XMLHandle>> fHandles;
+    std::unordered_map<Key, int, KeyHash> fIndex; // key -> index of the newest handle
+    bool fClosed = false;
+
+    // Read access to the file's bytes, mapped on first use and released before every rewrite.
+    QFile fReadFile;
+    const uchar* fMap = nullptr;
+    qint64 fMapSize = 0;
+    QByteArray fFallback;
+
+    const uchar* fileBytes(qint64& size);
+    void releaseFileBytes();
+    void rebuildIndex();
+    void appendHandle(std::unique_ptr<XMLHandle> h);
+};

@@ -1,0 +1,95 @@
+#include "TestSupport.h"
+#include "ToolRunner.h"
+#include "storage/XMLDatabase.h"
+#include "storage/XMLUtil.h"
+
+#include <gtest/gtest.h>
+
+TEST(DataToolStorage, EncodeDecodeRoundTrip) {
+    TempDataFolder dir;
+    const QString file = dir.file(QStringLiteral("CI.DAT"));
+    const QByteArray text("<ConfigInfo MetricSystem=\"1\" FloatChar=\",\">\r\n</ConfigInfo>\r\n");
+    auto r = RunTool({QStringLiteral("encode"), file}, text);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    r = RunTool({QStringLiteral("decode"), file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, text);
+    r = RunTool({QStringLiteral("decode"), file, QStringLiteral("--password"), QStringLiteral("x")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("wrong password"))) << r.err.toStdString();
+
+    r = RunTool({QStringLiteral("encode"), file}, QByteArray("not a document"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not a document")));
+}
+
+TEST(DataToolStorage, RecordsAndOneRecord) {
+    TempDataFolder dir;
+    const QString file = dir.file(QStringLiteral("FF.DAT"));
+    {
+        XMLDB db(file, 643332);
+        db.Save(std::make_unique<XMLNode>(QStringLiteral("A"), QStringLiteral("x")), 10, 45000.5,
+                GetDataPassword());
+        db.Save(std::make_unique<XMLNode>(QStringLiteral("B")), 11, 0, GetDataPassword());
+    }
+    auto r = RunTool({QStringLiteral("records"), file, QStringLiteral("--signature"),
+                      QStringLiteral("643332")});
+    ASSERT_EQ(r.status, 0);
+    const QList<QByteArray> lines = r.out.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("10\t45000.5\t"));
+    EXPECT_TRUE(lines[1].startsWith("11\t0\t"));
+
+    const XMLDB db(file, 643332);
+    const qint64 offset = db.Handle(0).hFilePosition;
+    const qint64 size = db.Handle(0).hXMLSize;
+    r = RunTool({QStringLiteral("record"), file, QStringLiteral("--signature"), QStringLiteral("643332"),
+                 QStringLiteral("--id"), QStringLiteral("10"), QStringLiteral("--date"),
+                 QStringLiteral("45000.5")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QByteArray("<A>x</A>\r\n"));
+    r = RunTool({QStringLiteral("decode"), file, QStringLiteral("--offset"), QString::number(offset),
+                 QStringLiteral("--size"), QString::number(size)});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QByteArray("<A>x</A>\r\n"));
+
+    const struct {
+        QStringList args;
+        int status;
+        const char* says;
+    } failures[] = {
+        {{QStringLiteral("records"), file, QStringLiteral("--signature"), QStringLiteral("666")}, 1,
+         "wrong signature 643332"},
+        {{QStringLiteral("records"), dir.file(QStringLiteral("none")), QStringLiteral("--signature"),
+          QStringLiteral("1")}, 1, "no such file"},
+        {{QStringLiteral("record"), file, QStringLiteral("--signature"), QStringLiteral("643332"),
+          QStringLiteral("--id"), QStringLiteral("12"), QStringLiteral("--date"), QStringLiteral("0")},
+         1, "no record 12"},
+        {{QStringLiteral("records"), file}, 2, "--signature is required"},
+        {{QStringLiteral("frobnicate")}, 2, "unknown command"},
+        {{}, 2, "usage"},
+    };
+    for (const auto& f : failures) {
+        r = RunTool(f.args);
+        EXPECT_EQ(r.status, f.status) << f.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(f.says))) << r.err.toStdString();
+    }
+    r = RunTool({QStringLiteral("--help")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains("records FILE --signature N"));
+}
+
+TEST(DataToolStorage, TruncatedDatabaseIsReported) {
+    TempDataFolder dir;
+    const QString file = dir.file(QStringLiteral("FF.DAT"));
+    {
+        XMLDB db(file, 643332);
+        db.Save(std::make_unique<XMLNode>(QStringLiteral("A")), 10, 0, GetDataPassword());
+    }
+    const QByteArray bytes = ReadFileBytes(file);
+    WriteFileBytes(file, bytes.left(bytes.size() - 3));
+    auto r = RunTool({QStringLiteral("records"), file, QStringLiteral("--signature"),
+                      QStringLiteral("643332")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("truncated record")));
+}
