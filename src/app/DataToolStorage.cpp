@@ -45,8 +45,8 @@ std::unique_ptr<XMLNode> loadImage(const QString& path, const QByteArray& passwo
     try {
         auto node = LoadXMLFileAt(path, password, offset, size);
         if (!node)
-            throw ToolDataError{QStringLiteral(
-                "%1: not a document (wrong password or damaged file)").arg(path)};
+            throw ToolDataError{
+                QStringLiteral("%1: not a document (wrong password or damaged file)").arg(path)};
         return node;
     } catch (const EInvalidXMLFile&) {
         if (offset + 16 >= QFileInfo(path).size() || size <= 16)
@@ -56,8 +56,8 @@ std::unique_ptr<XMLNode> loadImage(const QString& path, const QByteArray& passwo
     } catch (const EDecompressionError&) {
         throw ToolDataError{QStringLiteral("%1: corrupt compressed document").arg(path)};
     } catch (const EXMLIOError&) {
-        throw ToolDataError{QStringLiteral("%1: cannot be read, or the image runs past its end")
-                                .arg(path)};
+        throw ToolDataError{
+            QStringLiteral("%1: cannot be read, or the image runs past its end").arg(path)};
     }
 }
 
@@ -69,9 +69,10 @@ void printDocument(const XMLNode& node, DataToolIO& io) {
 
 int decode(const QStringList& args, DataToolIO& io) {
     ToolArgs a;
-    if (!a.parse(args, {QStringLiteral("password"), QStringLiteral("offset"),
-                        QStringLiteral("size")}) ||
-        a.positional.size() != 1 || a.has(QStringLiteral("offset")) != a.has(QStringLiteral("size")))
+    if (!a.parse(args,
+                 {QStringLiteral("password"), QStringLiteral("offset"), QStringLiteral("size")}) ||
+        a.positional.size() != 1 ||
+        a.has(QStringLiteral("offset")) != a.has(QStringLiteral("size")))
         throw ToolUsageError{};
     const QString path = a.positional[0];
     requireFile(path);
@@ -118,8 +119,10 @@ std::unique_ptr<XMLDB> openDatabase(const QString& path, qint32 signature) {
         throw ToolDataError{QStringLiteral("%1: not a record database").arg(path)};
     const qint32 found = qFromLittleEndian<qint32>(head.constData() + 4);
     if (found != signature)
-        throw ToolDataError{
-            QStringLiteral("%1: wrong signature %2 (expected %3)").arg(path).arg(found).arg(signature)};
+        throw ToolDataError{QStringLiteral("%1: wrong signature %2 (expected %3)")
+                                .arg(path)
+                                .arg(found)
+                                .arg(signature)};
     try {
         return std::make_unique<XMLDB>(path, signature);
     } catch (const EXMLIOError&) {
@@ -179,13 +182,14 @@ int record(const QStringList& args, DataToolIO& io) {
 
 void AddStorageCommands(std::vector<ToolCommandInfo>& commands) {
     commands.push_back({QStringLiteral("decode"),
-                        QStringLiteral("decode FILE [--password P] [--offset N --size N]"), decode});
+                        QStringLiteral("decode FILE [--password P] [--offset N --size N]"),
+                        decode});
+    commands.push_back({QStringLiteral("encode"),
+                        QStringLiteral("encode FILE [--password P]  (document on standard input)"),
+                        encode});
     commands.push_back(
-        {QStringLiteral("encode"), QStringLiteral("encode FILE [--password P]  (document on standard input)"),
-         encode});
-    commands.push_back({QStringLiteral("records"),
-                        QStringLiteral("records FILE --signature N"), records});
-    commands.push_back(
-        {QStringLiteral("record"),
-         QStringLiteral("record FILE --signature N --id ID --date D [--password P]"), record});
+        {QStringLiteral("records"), QStringLiteral("records FILE --signature N"), records});
+    commands.push_back({QStringLiteral("record"),
+                        QStringLiteral("record FILE --signature N --id ID --date D [--password P]"),
+                        record});
 }

@@ -10,8 +10,8 @@ QString gOverride;
 QString GetDataFolder() {
     if (!gOverride.isEmpty())
         return gOverride;
-    const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                        : QDir::currentPath();
+    const QString exeDir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir::cleanPath(exeDir + QStringLiteral("/Data")) + QLatin1Char('/');
 }
 

@@ -6,5 +6,6 @@
 
 // The data folder with a trailing separator.
 QString GetDataFolder();
-// Points the data folder elsewhere (tests, halvora-data --data); an empty path restores the default.
+// Points the data folder elsewhere (tests, halvora-data --data); an empty path restores the
+// default.
 void SetDataFolder(const QString& folder);

@@ -5,8 +5,16 @@ std::optional<QDateTime> gFixedNow;
 }
 
 namespace Clock {
-QDateTime Now() { return gFixedNow ? *gFixedNow : QDateTime::currentDateTime(); }
-int Today() { return static_cast<int>(DateToDays(Now().date())); }
-double NowDays() { return DateTimeToDays(Now()); }
-void SetFixedNow(std::optional<QDateTime> now) { gFixedNow = std::move(now); }
+QDateTime Now() {
+    return gFixedNow ? *gFixedNow : QDateTime::currentDateTime();
+}
+int Today() {
+    return static_cast<int>(DateToDays(Now().date()));
+}
+double NowDays() {
+    return DateTimeToDays(Now());
+}
+void SetFixedNow(std::optional<QDateTime> now) {
+    gFixedNow = std::move(now);
+}
 } // namespace Clock

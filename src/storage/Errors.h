@@ -25,7 +25,7 @@ private:
     class Name : public Base {                                                                     \
     public:                                                                                        \
         using Base::Base;                                                                          \
-        const char* className() const override { return #Name; }                                  \
+        const char* className() const override { return #Name; }                                   \
     };
 
 // A file or record is not a valid document (or fails its checksum).

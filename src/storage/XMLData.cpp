@@ -19,8 +19,12 @@ constexpr int kMaxDepth = 1000;
 // A compressed document may not inflate beyond this.
 constexpr qsizetype kMaxInflatedSize = 256 * 1024 * 1024;
 
-bool isNameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isSpace(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+bool isNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool isSpace(char c) {
+    return c == ' ' || c == '\r' || c == '\n';
+}
 
 bool fitsNarrow(const QString& s) {
     for (QChar c : s)
@@ -311,9 +315,13 @@ std::unique_ptr<XMLNode> XMLNode::CreateFromBytes(const char* bytes, qsizetype s
 
 XMLNode::~XMLNode() = default;
 
-void XMLNode::AddAttrI(const QString& key, qint32 value) { AddAttr(key, QString::number(value)); }
+void XMLNode::AddAttrI(const QString& key, qint32 value) {
+    AddAttr(key, QString::number(value));
+}
 
-void XMLNode::AddAttrF(const QString& key, double value) { AddAttr(key, FormatXMLFloat(value)); }
+void XMLNode::AddAttrF(const QString& key, double value) {
+    AddAttr(key, FormatXMLFloat(value));
+}
 
 const XMLAttr* XMLNode::FindAttr(const QString& byKey) const {
     for (const XMLAttr& a : Attrs)
@@ -365,9 +373,13 @@ qint32 XMLNode::GetAttrI(const QString& byKey) const {
     return static_cast<qint32>(v);
 }
 
-double XMLNode::GetAttrF(const QString& byKey) const { return ParseXMLFloat(GetAttrSL(byKey)); }
+double XMLNode::GetAttrF(const QString& byKey) const {
+    return ParseXMLFloat(GetAttrSL(byKey));
+}
 
-XMLNode* XMLNode::AddNode(const QString& name) { return AddNode(std::make_unique<XMLNode>(name)); }
+XMLNode* XMLNode::AddNode(const QString& name) {
+    return AddNode(std::make_unique<XMLNode>(name));
+}
 
 XMLNode* XMLNode::AddNode(std::unique_ptr<XMLNode> node) {
     node->Parent = this;
@@ -469,12 +481,19 @@ QString EscapeXMLText(const QString& s) {
     qsizetype extra = 0;
     for (QChar c : s) {
         switch (c.unicode()) {
-        case '&': extra += 4; break;
+        case '&':
+            extra += 4;
+            break;
         case '<':
-        case '>': extra += 3; break;
+        case '>':
+            extra += 3;
+            break;
         case '"':
-        case '\'': extra += 5; break;
-        default: break;
+        case '\'':
+            extra += 5;
+            break;
+        default:
+            break;
         }
     }
     if (extra == 0)
@@ -483,12 +502,24 @@ QString EscapeXMLText(const QString& s) {
     out.reserve(s.size() + extra);
     for (QChar c : s) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&apos;"); break;
-        default: out += c; break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&apos;");
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -595,9 +626,9 @@ QString FormatGeneralFloat(double value) {
 QByteArray ZCompress(const QByteArray& data) {
     uLongf bound = compressBound(static_cast<uLong>(data.size()));
     QByteArray out(static_cast<qsizetype>(bound), Qt::Uninitialized);
-    const int rc = compress(reinterpret_cast<Bytef*>(out.data()), &bound,
-                            reinterpret_cast<const Bytef*>(data.constData()),
-                            static_cast<uLong>(data.size()));
+    const int rc =
+        compress(reinterpret_cast<Bytef*>(out.data()), &bound,
+                 reinterpret_cast<const Bytef*>(data.constData()), static_cast<uLong>(data.size()));
     if (rc != Z_OK)
         throw EInternalError(QStringLiteral("zlib compression failed"));
     out.resize(static_cast<qsizetype>(bound));

@@ -281,8 +281,7 @@ QByteArray XMLDB::RawRecord(int index) {
     const qint64 start = h.hFilePosition - kRecordHeaderSize;
     if (start < kFileHeaderSize || h.hFilePosition + h.hXMLSize > size)
         throw EXMLIOError();
-    return QByteArray(reinterpret_cast<const char*>(data) + start,
-                      kRecordHeaderSize + h.hXMLSize);
+    return QByteArray(reinterpret_cast<const char*>(data) + start, kRecordHeaderSize + h.hXMLSize);
 }
 
 void XMLDB::AppendRawRecord(const QByteArray& rawRecord) {

@@ -12,7 +12,9 @@
 #include <unistd.h>
 #endif
 
-QByteArray GetDataPassword() { return QByteArrayLiteral("3141827364"); }
+QByteArray GetDataPassword() {
+    return QByteArrayLiteral("3141827364");
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -36,9 +38,8 @@ TGarbledStream::TGarbledStream(const QString& fileName, Mode mode, const QByteAr
         fCoder.StartUngarbling(password, G.H);
         Garbling = false;
     } else {
-        const QIODevice::OpenMode m = mode == fmCreate
-                                          ? QIODevice::WriteOnly | QIODevice::Truncate
-                                          : QIODevice::ReadWrite;
+        const QIODevice::OpenMode m =
+            mode == fmCreate ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite;
         if (!fFile.open(m))
             throw EXMLIOError();
         if (!fFile.seek(HeaderIndex + 16))
@@ -193,8 +194,8 @@ void SaveXMLFileAt(const XMLNode& node, const QString& fileName, const QByteArra
 // ---------------------------------------------------------------------------------------------
 
 QString TempFileName(const QString& fileName) {
-    const qsizetype slash = qMax(fileName.lastIndexOf(QLatin1Char('/')),
-                                 fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        qMax(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot > slash)
         return fileName.left(dot) + QStringLiteral("tmp");

@@ -14,7 +14,8 @@ TEST(DataToolStorage, EncodeDecodeRoundTrip) {
     r = RunTool({QStringLiteral("decode"), file});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, text);
-    r = RunTool({QStringLiteral("decode"), file, QStringLiteral("--password"), QStringLiteral("x")});
+    r = RunTool(
+        {QStringLiteral("decode"), file, QStringLiteral("--password"), QStringLiteral("x")});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("wrong password"))) << r.err.toStdString();
 
@@ -32,8 +33,8 @@ TEST(DataToolStorage, RecordsAndOneRecord) {
                 GetDataPassword());
         db.Save(std::make_unique<XMLNode>(QStringLiteral("B")), 11, 0, GetDataPassword());
     }
-    auto r = RunTool({QStringLiteral("records"), file, QStringLiteral("--signature"),
-                      QStringLiteral("643332")});
+    auto r = RunTool(
+        {QStringLiteral("records"), file, QStringLiteral("--signature"), QStringLiteral("643332")});
     ASSERT_EQ(r.status, 0);
     const QList<QByteArray> lines = r.out.split('\n');
     ASSERT_EQ(lines.size(), 3);
@@ -43,13 +44,13 @@ TEST(DataToolStorage, RecordsAndOneRecord) {
     const XMLDB db(file, 643332);
     const qint64 offset = db.Handle(0).hFilePosition;
     const qint64 size = db.Handle(0).hXMLSize;
-    r = RunTool({QStringLiteral("record"), file, QStringLiteral("--signature"), QStringLiteral("643332"),
-                 QStringLiteral("--id"), QStringLiteral("10"), QStringLiteral("--date"),
-                 QStringLiteral("45000.5")});
+    r = RunTool({QStringLiteral("record"), file, QStringLiteral("--signature"),
+                 QStringLiteral("643332"), QStringLiteral("--id"), QStringLiteral("10"),
+                 QStringLiteral("--date"), QStringLiteral("45000.5")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, QByteArray("<A>x</A>\r\n"));
-    r = RunTool({QStringLiteral("decode"), file, QStringLiteral("--offset"), QString::number(offset),
-                 QStringLiteral("--size"), QString::number(size)});
+    r = RunTool({QStringLiteral("decode"), file, QStringLiteral("--offset"),
+                 QString::number(offset), QStringLiteral("--size"), QString::number(size)});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, QByteArray("<A>x</A>\r\n"));
 
@@ -58,13 +59,18 @@ TEST(DataToolStorage, RecordsAndOneRecord) {
         int status;
         const char* says;
     } failures[] = {
-        {{QStringLiteral("records"), file, QStringLiteral("--signature"), QStringLiteral("666")}, 1,
+        {{QStringLiteral("records"), file, QStringLiteral("--signature"), QStringLiteral("666")},
+         1,
          "wrong signature 643332"},
-        {{QStringLiteral("records"), dir.file(QStringLiteral("none")), QStringLiteral("--signature"),
-          QStringLiteral("1")}, 1, "no such file"},
+        {{QStringLiteral("records"), dir.file(QStringLiteral("none")),
+          QStringLiteral("--signature"), QStringLiteral("1")},
+         1,
+         "no such file"},
         {{QStringLiteral("record"), file, QStringLiteral("--signature"), QStringLiteral("643332"),
-          QStringLiteral("--id"), QStringLiteral("12"), QStringLiteral("--date"), QStringLiteral("0")},
-         1, "no record 12"},
+          QStringLiteral("--id"), QStringLiteral("12"), QStringLiteral("--date"),
+          QStringLiteral("0")},
+         1,
+         "no record 12"},
         {{QStringLiteral("records"), file}, 2, "--signature is required"},
         {{QStringLiteral("frobnicate")}, 2, "unknown command"},
         {{}, 2, "usage"},
@@ -88,8 +94,8 @@ TEST(DataToolStorage, TruncatedDatabaseIsReported) {
     }
     const QByteArray bytes = ReadFileBytes(file);
     WriteFileBytes(file, bytes.left(bytes.size() - 3));
-    auto r = RunTool({QStringLiteral("records"), file, QStringLiteral("--signature"),
-                      QStringLiteral("643332")});
+    auto r = RunTool(
+        {QStringLiteral("records"), file, QStringLiteral("--signature"), QStringLiteral("643332")});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("truncated record")));
 }

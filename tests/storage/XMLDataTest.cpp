@@ -1,5 +1,5 @@
-#include "storage/Errors.h"
 #include "storage/XMLData.h"
+#include "storage/Errors.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,9 +8,13 @@
 
 namespace {
 
-std::unique_ptr<XMLNode> reparse(const XMLNode& n) { return XMLNode::CreateFromBytes(n.SaveToText()); }
+std::unique_ptr<XMLNode> reparse(const XMLNode& n) {
+    return XMLNode::CreateFromBytes(n.SaveToText());
+}
 
-std::unique_ptr<XMLNode> parse(const char* text) { return XMLNode::CreateFromBytes(QByteArray(text)); }
+std::unique_ptr<XMLNode> parse(const char* text) {
+    return XMLNode::CreateFromBytes(QByteArray(text));
+}
 
 } // namespace
 
@@ -35,9 +39,9 @@ TEST(XMLData, FloatAttributeForm) {
         double v;
         const char* text;
     } cases[] = {
-        {70.5, " 7.05000000000000E+0001"},  {-0.25, "-2.50000000000000E-0001"},
-        {0, " 0.00000000000000E+0000"},     {-0.0, " 0.00000000000000E+0000"},
-        {1, " 1.00000000000000E+0000"},     {1e300, " 1.00000000000000E+0300"},
+        {70.5, " 7.05000000000000E+0001"},    {-0.25, "-2.50000000000000E-0001"},
+        {0, " 0.00000000000000E+0000"},       {-0.0, " 0.00000000000000E+0000"},
+        {1, " 1.00000000000000E+0000"},       {1e300, " 1.00000000000000E+0300"},
         {1.0 / 3, " 3.33333333333333E-0001"}, {123456789012345678.0, " 1.23456789012346E+0017"},
     };
     for (const auto& c : cases) {
@@ -84,8 +88,9 @@ TEST(XMLData, GeneralFloatForm) {
     const struct {
         double v;
         const char* text;
-    } cases[] = {{0.5, "0.5"}, {12, "12"}, {1e-5, "1E-5"}, {0.0001, "0.0001"}, {0, "0"},
-                 {-3.25, "-3.25"}, {1e15, "1E15"}, {0.1 + 0.2, "0.3"}, {123.456, "123.456"}};
+    } cases[] = {{0.5, "0.5"},       {12, "12"},         {1e-5, "1E-5"},
+                 {0.0001, "0.0001"}, {0, "0"},           {-3.25, "-3.25"},
+                 {1e15, "1E15"},     {0.1 + 0.2, "0.3"}, {123.456, "123.456"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatGeneralFloat(c.v), QString::fromLatin1(c.text)) << c.v;
 }
@@ -110,7 +115,8 @@ TEST(XMLData, WideFormOnlyWhereTheCodePageFails) {
     n.AddAttr(QStringLiteral("Greek"), QStringLiteral("λάδι"));
     n.AddAttr(QStringLiteral("Latin"), QStringLiteral("crème brûlée"));
     const QByteArray text = n.SaveToText();
-    EXPECT_TRUE(text.contains("Latin=\"cr\xE8me br\xFBl\xE9" "e\""));
+    EXPECT_TRUE(text.contains("Latin=\"cr\xE8me br\xFBl\xE9"
+                              "e\""));
     EXPECT_TRUE(text.contains("Greek='"));
     auto back = XMLNode::CreateFromBytes(text);
     EXPECT_EQ(back->GetAttrS(QStringLiteral("Greek")), QStringLiteral("λάδι"));
@@ -127,8 +133,9 @@ TEST(XMLData, TrimsNarrowElementTextButNotAttributes) {
 }
 
 TEST(XMLData, ReadsNestedDocumentsAndIgnoresTrailingBytes) {
-    auto doc = parse(" \r\n<A k=\"1\"  j = \"2\" >\r\n<B>b text</B>\r\n<C>\r\n<D x=\"\">\r\n</D>\r\n</C>\r\n"
-                     "</A>\r\ngarbage after the root");
+    auto doc = parse(
+        " \r\n<A k=\"1\"  j = \"2\" >\r\n<B>b text</B>\r\n<C>\r\n<D x=\"\">\r\n</D>\r\n</C>\r\n"
+        "</A>\r\ngarbage after the root");
     ASSERT_EQ(doc->Name, QStringLiteral("A"));
     EXPECT_EQ(doc->GetAttrS(QStringLiteral("j")), QStringLiteral("2"));
     ASSERT_EQ(doc->Children.size(), 2u);
@@ -145,19 +152,19 @@ TEST(XMLData, RejectsMalformedText) {
     const char* bad[] = {
         "",
         "   ",
-        "<A></B>",                    // end tag mismatch
-        "<A1></A1>",                  // digit in a name
-        "<A><B></B>text</A>",         // text after a child
-        "<A x=\"a\"b\"></A>",         // quote inside a narrow attribute
-        "<A x=\"a>b\"></A>",          // > inside a narrow attribute
-        "<A>say \"hi\"</A>",          // quote in narrow element text
-        "<A/>",                       // self-closing
+        "<A></B>",            // end tag mismatch
+        "<A1></A1>",          // digit in a name
+        "<A><B></B>text</A>", // text after a child
+        "<A x=\"a\"b\"></A>", // quote inside a narrow attribute
+        "<A x=\"a>b\"></A>",  // > inside a narrow attribute
+        "<A>say \"hi\"</A>",  // quote in narrow element text
+        "<A/>",               // self-closing
         "<?xml version=\"1.0\"?><A></A>",
-        "<A x=1></A>",                // unquoted value
-        "<A><B></B>",                 // ends before the root is complete
-        "<A x=\"1\"",                 // truncated start tag
-        "<A>\tvalue</A",              // truncated end tag
-        "<A\t></A>",                  // a tab is not whitespace
+        "<A x=1></A>",   // unquoted value
+        "<A><B></B>",    // ends before the root is complete
+        "<A x=\"1\"",    // truncated start tag
+        "<A>\tvalue</A", // truncated end tag
+        "<A\t></A>",     // a tab is not whitespace
     };
     for (const char* text : bad)
         EXPECT_THROW(XMLNode::CreateFromBytes(QByteArray(text)), EInvalidXMLFile) << text;

@@ -1,6 +1,6 @@
+#include "storage/XMLDatabase.h"
 #include "TestSupport.h"
 #include "storage/Errors.h"
-#include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
 
 #include <QFile>
@@ -110,7 +110,8 @@ TEST_F(XMLDatabaseTest, FreeIdentifiers) {
         db.GetFreeID(10, 12);
         FAIL() << "no free number expected";
     } catch (const EInternalError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("XMLDB: cannot allocated a free ID in the specified range"));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("XMLDB: cannot allocated a free ID in the specified range"));
     }
     try {
         db.GetFreeID(0, 1);

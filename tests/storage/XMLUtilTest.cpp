@@ -1,7 +1,7 @@
+#include "storage/XMLUtil.h"
 #include "TestSupport.h"
 #include "storage/Coder.h"
 #include "storage/Errors.h"
-#include "storage/XMLUtil.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,8 +112,7 @@ TEST(XMLUtil, DamagedOrForeignFilesAreRefused) {
     EXPECT_THROW(LoadXMLFile(dir.file(QStringLiteral("missing.DAT")), GetDataPassword()),
                  EXMLIOError);
     WriteFileBytes(path, good);
-    EXPECT_THROW(LoadXMLFileAt(path, GetDataPassword(), 0, 1 << 30),
-                 EXMLIOError);
+    EXPECT_THROW(LoadXMLFileAt(path, GetDataPassword(), 0, 1 << 30), EXMLIOError);
 }
 
 TEST(XMLUtil, EmptyPayloadMakesAHeaderOnlyFile) {
@@ -161,8 +160,8 @@ TEST(XMLUtil, FailedReplacementKeepsTheOriginal) {
     // A large document of incompressible text that cannot be written completely.
     XMLNode big(QStringLiteral("Big"));
     for (int i = 0; i < 3000; ++i)
-        big.AddNode(QStringLiteral("N"))->AddAttr(QStringLiteral("v"),
-                                                  QString::number(i * 7919.123456789, 'f', 9));
+        big.AddNode(QStringLiteral("N"))
+            ->AddAttr(QStringLiteral("v"), QString::number(i * 7919.123456789, 'f', 9));
     {
         FileSizeLimit limit(4096);
         EXPECT_THROW(SaveXMLFile(big, path, GetDataPassword()), EXMLIOError);

@@ -14,14 +14,22 @@ TempDataFolder::TempDataFolder() {
     SetDataFolder(fDir.path());
 }
 
-TempDataFolder::~TempDataFolder() { SetDataFolder(QString()); }
+TempDataFolder::~TempDataFolder() {
+    SetDataFolder(QString());
+}
 
-QString TempDataFolder::file(const QString& name) const { return fDir.path() + QLatin1Char('/') + name; }
+QString TempDataFolder::file(const QString& name) const {
+    return fDir.path() + QLatin1Char('/') + name;
+}
 
-FixedClock::FixedClock(const QDateTime& now) { Clock::SetFixedNow(now); }
+FixedClock::FixedClock(const QDateTime& now) {
+    Clock::SetFixedNow(now);
+}
 FixedClock::FixedClock(int year, int month, int day, int hour, int minute)
     : FixedClock(QDateTime(QDate(year, month, day), QTime(hour, minute))) {}
-FixedClock::~FixedClock() { Clock::SetFixedNow(std::nullopt); }
+FixedClock::~FixedClock() {
+    Clock::SetFixedNow(std::nullopt);
+}
 
 FileSizeLimit::FileSizeLimit(qint64 maxBytes) {
     rlimit old{};

@@ -1,0 +1,60 @@
+#include "app/QtDialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+QWidget* owner() {
+    return QApplication::activeWindow();
+}
+QString title() {
+    return QApplication::applicationDisplayName().isEmpty()
+               ? QStringLiteral("Halvora")
+               : QApplication::applicationDisplayName();
+}
+} // namespace
+
+void QtDialogService::Warning(const QString& text) {
+    QMessageBox::warning(owner(), title(), text);
+}
+
+void QtDialogService::Information(const QString& text) {
+    QMessageBox::information(owner(), title(), text);
+}
+
+void QtDialogService::Error(const QString& text) {
+    QMessageBox::critical(owner(), title(), text);
+}
+
+bool QtDialogService::Question(const QString& text) {
+    return QMessageBox::question(owner(), title(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+TAnswer QtDialogService::QuestionAll(const QString& text) {
+    const auto r = QMessageBox::question(owner(), title(), text,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll |
+                                             QMessageBox::YesToAll,
+                                         QMessageBox::No);
+    switch (r) {
+    case QMessageBox::Yes:
+        return TAnswer::Yes;
+    case QMessageBox::YesToAll:
+        return TAnswer::YesToAll;
+    case QMessageBox::NoToAll:
+        return TAnswer::NoToAll;
+    default:
+        return TAnswer::No;
+    }
+}
+
+QString QtDialogService::OpenFileName(const QString& caption, const QString& filter,
+                                      const QString& folder) {
+    return QFileDialog::getOpenFileName(owner(), caption, folder, filter);
+}
+
+QString QtDialogService::SaveFileName(const QString& caption, const QString& filter,
+                                      const QString& folder) {
+    return QFileDialog::getSaveFileName(owner(), caption, folder, filter);
+}

@@ -1,0 +1,17 @@
+// The dialog service of the desktop application: Qt message boxes and file dialogs.
+#pragma once
+
+#include "startup/DialogService.h"
+
+class QtDialogService : public DialogService {
+public:
+    void Warning(const QString& text) override;
+    void Information(const QString& text) override;
+    void Error(const QString& text) override;
+    bool Question(const QString& text) override;
+    TAnswer QuestionAll(const QString& text) override;
+    QString OpenFileName(const QString& title, const QString& filter,
+                         const QString& folder) override;
+    QString SaveFileName(const QString& title, const QString& filter,
+                         const QString& folder) override;
+};

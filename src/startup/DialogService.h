@@ -1,0 +1,33 @@
+// The one way the program talks to the user in message boxes, questions and file dialogs.
+// The application installs a service that shows Qt dialogs; tests install a scripted one that
+// records every text and returns prepared answers.
+#pragma once
+
+#include <QString>
+
+enum class TAnswer { Yes, No, YesToAll, NoToAll };
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // A warning box with an OK button (invalid input, refusals).
+    virtual void Warning(const QString& text) = 0;
+    // An information box with an OK button.
+    virtual void Information(const QString& text) = 0;
+    // An error box with an OK button.
+    virtual void Error(const QString& text) = 0;
+    // A Yes/No confirmation; true for Yes.
+    virtual bool Question(const QString& text) = 0;
+    // A Yes / No / No to All / Yes to All question.
+    virtual TAnswer QuestionAll(const QString& text) = 0;
+    // File dialogs; an empty result means cancelled.
+    virtual QString OpenFileName(const QString& title, const QString& filter,
+                                 const QString& folder) = 0;
+    virtual QString SaveFileName(const QString& title, const QString& filter,
+                                 const QString& folder) = 0;
+};
+
+// The installed service. Without one, messages go to standard error and questions answer No.
+DialogService& Dialogs();
+// Installs a service (not owned; nullptr returns to the fallback).
+void SetDialogService(DialogService* service);

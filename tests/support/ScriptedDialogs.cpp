@@ -1,0 +1,53 @@
+#include "ScriptedDialogs.h"
+
+ScriptedDialogs::ScriptedDialogs() {
+    fPrevious = &Dialogs();
+    SetDialogService(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    SetDialogService(nullptr);
+}
+
+QStringList ScriptedDialogs::texts() const {
+    QStringList l;
+    for (const Shown& s : shown)
+        l << s.text;
+    return l;
+}
+
+TAnswer ScriptedDialogs::next() {
+    if (fAnswers.empty())
+        return defaultAnswer;
+    const TAnswer a = fAnswers.front();
+    fAnswers.pop_front();
+    return a;
+}
+
+bool ScriptedDialogs::Question(const QString& text) {
+    shown.push_back({Question_, text});
+    return next() == TAnswer::Yes;
+}
+
+TAnswer ScriptedDialogs::QuestionAll(const QString& text) {
+    shown.push_back({QuestionAll_, text});
+    return next();
+}
+
+QString ScriptedDialogs::OpenFileName(const QString& title, const QString&, const QString&) {
+    shown.push_back({OpenFile_, title});
+    if (fFiles.empty())
+        return {};
+    const QString f = fFiles.front();
+    fFiles.pop_front();
+    return f;
+}
+
+QString ScriptedDialogs::SaveFileName(const QString& title, const QString&, const QString&) {
+    shown.push_back({SaveFile_, title});
+    if (fFiles.empty())
+        return {};
+    const QString f = fFiles.front();
+    fFiles.pop_front();
+    return f;
+}

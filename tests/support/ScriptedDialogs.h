@@ -1,0 +1,47 @@
+// A dialog service for tests: records every message and question, answers from a script.
+#pragma once
+
+#include "startup/DialogService.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+class ScriptedDialogs : public DialogService {
+public:
+    enum Kind { Warning_, Information_, Error_, Question_, QuestionAll_, OpenFile_, SaveFile_ };
+    struct Shown {
+        Kind kind;
+        QString text;
+    };
+
+    // Installs itself while alive.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Answers for the next questions, in order; without one a question answers defaultAnswer.
+    void answer(bool yes) { fAnswers.push_back(yes ? TAnswer::Yes : TAnswer::No); }
+    void answerAll(TAnswer a) { fAnswers.push_back(a); }
+    void answerFile(const QString& path) { fFiles.push_back(path); }
+    TAnswer defaultAnswer = TAnswer::No;
+
+    std::vector<Shown> shown;
+    // The texts shown, in order (any kind).
+    QStringList texts() const;
+    QString last() const { return shown.empty() ? QString() : shown.back().text; }
+    void clear() { shown.clear(); }
+
+    void Warning(const QString& text) override { shown.push_back({Warning_, text}); }
+    void Information(const QString& text) override { shown.push_back({Information_, text}); }
+    void Error(const QString& text) override { shown.push_back({Error_, text}); }
+    bool Question(const QString& text) override;
+    TAnswer QuestionAll(const QString& text) override;
+    QString OpenFileName(const QString& title, const QString&, const QString&) override;
+    QString SaveFileName(const QString& title, const QString&, const QString&) override;
+
+private:
+    std::deque<TAnswer> fAnswers;
+    std::deque<QString> fFiles;
+    DialogService* fPrevious = nullptr;
+    TAnswer next();
+};
