@@ -671,3 +671,24 @@ QByteArray ZUncompress(const char* data, qsizetype size, qsizetype maxSize) {
     out.resize(produced);
     return out;
 }
+
+QString BoolToText(bool value) {
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+bool TextToBool(const QString& text, bool fallback) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    return ok ? v != 0 : fallback;
+}
+
+float ToSingle(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e38)
+        return 0.0f;
+    return static_cast<float>(value);
+}

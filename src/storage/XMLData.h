@@ -102,6 +102,12 @@ QString FormatXMLFloat(double value);
 double ParseXMLFloat(const QString& text);
 // The shortest general decimal form with up to 15 significant digits ("0.5", "12", "1E-5").
 QString FormatGeneralFloat(double value);
+// Boolean text: "-1" for true, "0" for false. Reading takes "0" and the word False (any case) as
+// false, any other integer and the word True as true; other text gives fallback.
+QString BoolToText(bool value);
+bool TextToBool(const QString& text, bool fallback = false);
+// A double narrowed to single precision; values a float cannot hold become 0.
+float ToSingle(double value);
 // The zlib "compress" form and its inverse. Inflating stops with EDecompressionError at maxSize.
 QByteArray ZCompress(const QByteArray& data);
 QByteArray ZUncompress(const char* data, qsizetype size, qsizetype maxSize);

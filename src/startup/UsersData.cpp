@@ -1,0 +1,137 @@
+#include "startup/UsersData.h"
+
+#include "startup/DataFolder.h"
+#include "storage/DateTime.h"
+#include "storage/Errors.h"
+#include "storage/XMLUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cmath>
+
+namespace {
+TUserList gUsers;
+TUser* gCurrent = nullptr;
+const QString kLogFile = QStringLiteral("LI.DAT");
+} // namespace
+
+int YearsBetween(double from, double to) {
+    return static_cast<int>(std::trunc(std::fabs(WholeDay(to) - WholeDay(from)) / 365.25));
+}
+
+std::unique_ptr<TUser> TUser::Create() {
+    QDir data(GetDataFolder());
+    QString folder;
+    for (int draw = 0; draw < 100; ++draw) {
+        folder = data.filePath(QStringLiteral("usr") +
+                               QString::number(QRandomGenerator::global()->bounded(1000000)));
+        if (!QFileInfo::exists(folder))
+            break;
+    }
+    if (!data.mkpath(folder) || !QFileInfo(folder).isDir())
+        throw EUserCreationError();
+    auto u = std::make_unique<TUser>();
+    u->UDir = QDir::cleanPath(folder);
+    return u;
+}
+
+std::unique_ptr<TUser> TUser::CreateFromLogFile(const QString& logFileName) {
+    const QFileInfo info(logFileName);
+    auto doc = LoadXMLFile(info.absoluteFilePath(), GetDataPassword());
+    if (!doc)
+        throw EInvalidXMLFile();
+    auto u = std::make_unique<TUser>();
+    u->UDir = QDir::cleanPath(info.absolutePath());
+    u->UName = doc->GetAttrSL(QStringLiteral("UserName"));
+    u->UPass = doc->GetAttrS(QStringLiteral("Password"));
+    u->UAutoLogin = TextToBool(doc->GetAttrSL(QStringLiteral("AutoLogin")));
+    u->UHeight = doc->GetAttrF(QStringLiteral("UserHeight"));
+    u->UBirthDate = WholeDay(doc->GetAttrF(QStringLiteral("UserBirthDate")));
+    u->USex = doc->GetAttrI(QStringLiteral("UserSex")) == 1 ? sexFemale : sexMale;
+    u->UCreationDate = doc->GetAttrF(QStringLiteral("UserCreationDate"));
+    u->UActivityLevel = qBound(0, doc->GetAttrI(QStringLiteral("UserActivityLevel")), 2);
+    u->UFreqFoodsUpgraded = TextToBool(doc->GetAttrS(QStringLiteral("UserFreqFoodsUpgraded")));
+    u->UFoodLogsUpgraded = TextToBool(doc->GetAttrS(QStringLiteral("UserFoodLogsUpgraded")));
+    return u;
+}
+
+void TUser::SaveLogFile() const {
+    XMLNode root(QStringLiteral("LoginInformation"));
+    root.AddAttr(QStringLiteral("UserName"), UName);
+    root.AddAttr(QStringLiteral("Password"), UPass);
+    root.AddAttr(QStringLiteral("AutoLogin"), BoolToText(UAutoLogin));
+    root.AddAttrF(QStringLiteral("UserHeight"), UHeight);
+    root.AddAttrF(QStringLiteral("UserBirthDate"), UBirthDate);
+    root.AddAttrI(QStringLiteral("UserSex"), USex);
+    root.AddAttrF(QStringLiteral("UserCreationDate"), UCreationDate);
+    root.AddAttrI(QStringLiteral("UserActivityLevel"), UActivityLevel);
+    root.AddAttr(QStringLiteral("UserFreqFoodsUpgraded"), BoolToText(UFreqFoodsUpgraded));
+    root.AddAttr(QStringLiteral("UserFoodLogsUpgraded"), BoolToText(UFoodLogsUpgraded));
+    SaveXMLFile(root, FilePath(kLogFile), GetDataPassword());
+}
+
+void TUser::EraseFromDisk() const {
+    QDir dir(UDir);
+    if (!dir.exists() || !dir.removeRecursively())
+        throw EXMLIOError();
+}
+
+int TUser::GetUserAge() const {
+    return AgeOn(Clock::Today());
+}
+
+int TUser::AgeOn(double d) const {
+    return YearsBetween(UBirthDate, d);
+}
+
+void TUser::Login() {
+    gCurrent = this;
+}
+
+QString TUser::FilePath(const QString& name) const {
+    return QDir(UDir).filePath(name);
+}
+
+TUserList& Users() {
+    return gUsers;
+}
+
+QStringList LoadUsers() {
+    gUsers.clear();
+    gCurrent = nullptr;
+    QStringList skipped;
+    QDir data(GetDataFolder());
+    const QStringList entries = data.entryList(
+        {QStringLiteral("usr*")}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : entries) {
+        const QString log = data.filePath(name + QLatin1Char('/') + kLogFile);
+        try {
+            if (!QFileInfo(log).isFile())
+                throw EUserLogInfoMissing();
+            gUsers.push_back(TUser::CreateFromLogFile(log));
+        } catch (const EHalvoraError&) {
+            skipped << QDir::toNativeSeparators(data.filePath(name));
+        }
+    }
+    return skipped;
+}
+
+void FreeUsers() {
+    gCurrent = nullptr;
+    gUsers.clear();
+}
+
+TUser* CurrentUser() {
+    return gCurrent;
+}
+
+void SetCurrentUser(TUser* user) {
+    gCurrent = user;
+}
+
+void RemoveUser(TUser* user) {
+    if (gCurrent == user)
+        gCurrent = nullptr;
+    std::erase_if(gUsers, [user](const std::unique_ptr<TUser>& u) { return u.get() == user; });
+}
