@@ -1,0 +1,108 @@
+#include "startup/Session.h"
+
+#include "energy/CalorieStat.h"
+#include "energy/WeightStat.h"
+#include "nutrition/FoodData.h"
+#include "startup/AccountSetup.h"
+#include "startup/ConfData.h"
+#include "storage/DateTime.h"
+#include "storage/Errors.h"
+#include "storage/PData.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TConfigData> gAccountSettings;
+
+QString settingsFile(const TUser& u) {
+    return u.FilePath(QStringLiteral("CI.DAT"));
+}
+
+// Releases whatever a login has opened so far, without committing.
+void releaseLogin() {
+    if (UserCollectionsOpen()) {
+        try {
+            CloseUserCollections();
+        } catch (const EHalvoraError&) {
+        }
+    }
+    FreeMealDictionary();
+    gAccountSettings.reset();
+    SetCurrentUser(nullptr);
+}
+} // namespace
+
+TUser* CreateAccount(const TNewAccount& account) {
+    std::unique_ptr<TUser> created = TUser::Create();
+    TUser* u = created.get();
+    Users().push_back(std::move(created));
+    try {
+        u->UName = account.Name;
+        u->UPass = account.Password;
+        u->UAutoLogin = false;
+        u->UHeight = account.HeightCm;
+        u->UBirthDate = WholeDay(account.BirthDate);
+        u->UCreationDate = Clock::Today();
+        u->UActivityLevel = account.ActivityLevel;
+        u->USex = account.Sex;
+        u->SaveLogFile();
+        u->Login();
+
+        gAccountSettings = std::make_unique<TConfigData>();
+        gAccountSettings->SaveToXML(settingsFile(*u));
+
+        LoadMealDictionary(u->UDir);
+        SaveMealDictionary(u->UDir);
+        OpenUserCollections(u->UDir);
+
+        const double today = Clock::Today();
+        TDBC* day = GetCollectionRecord(112, today);
+        day->Load();
+        TCalStat* cal = day->Data<TCalStat>();
+        cal->PW = account.WeightKg;
+        cal->AC = InitialActivityCoefficient(account.Sex, account.ActivityLevel);
+        day->Save();
+
+        TDBC* weigh = GetCollectionRecord(111, today);
+        weigh->Load();
+        weigh->Data<TWeightStat>()->Weight = account.WeightKg;
+        weigh->Save();
+        weigh->Commit();
+    } catch (...) {
+        releaseLogin();
+        try {
+            u->EraseFromDisk();
+        } catch (const EHalvoraError&) {
+        }
+        RemoveUser(u);
+        throw;
+    }
+    return u;
+}
+
+void LoginAccount(TUser& user) {
+    try {
+        user.Login();
+        gAccountSettings = std::make_unique<TConfigData>(settingsFile(user));
+        LoadMealDictionary(user.UDir);
+        OpenUserCollections(user.UDir);
+    } catch (...) {
+        releaseLogin();
+        throw;
+    }
+}
+
+void CommitAccountData() {
+    if (UserCollectionsOpen())
+        UserDBFManager().CommitAll();
+}
+
+void LogOffAccount() {
+    if (!CurrentUser())
+        return;
+    CommitAccountData();
+    FreeMealDictionary();
+    gAccountSettings.reset();
+    CloseUserCollections();
+    SetCurrentUser(nullptr);
+}

@@ -1,0 +1,28 @@
+// The life of a login: creating an account, logging in, committing, logging off.
+#pragma once
+
+#include "startup/UsersData.h"
+
+#include <QString>
+
+struct TNewAccount {
+    QString Name;
+    QString Password;
+    double BirthDate = 0;
+    double HeightCm = 0;
+    double WeightKg = 0;
+    TSex Sex = sexMale;
+    int ActivityLevel = 0;
+};
+
+// Creates the account folder and its files from the live settings, logs the account in and
+// starts its energy record. On failure nothing of the new account is left behind.
+TUser* CreateAccount(const TNewAccount& account);
+// Logs an account in: its settings, meals, frequent foods, upgrades, food-log archive,
+// collections and energy model. On failure the account is logged off again and the error
+// propagates.
+void LoginAccount(TUser& user);
+// Commits every collection file of the logged-in account.
+void CommitAccountData();
+// Commits and closes the account's files and logs it off.
+void LogOffAccount();

@@ -1,0 +1,72 @@
+#include "startup/Startup.h"
+
+#include "startup/Configurator.h"
+#include "startup/DataFolder.h"
+#include "startup/Session.h"
+#include "startup/StringResources.h"
+#include "startup/UpgradeData.h"
+#include "startup/UsersData.h"
+#include "storage/XMLDatabase.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+bool gLoaded = false;
+std::unique_ptr<XMLDB> gHelp;
+
+QString dataFile(const char* name) {
+    return GetDataFolder() + QString::fromLatin1(name);
+}
+
+// Opens a shared record database (creating it empty when missing) and closes it again.
+void openAndClose(const char* name, qint32 signature) {
+    XMLDB db(dataFile(name), signature);
+    db.Close();
+}
+} // namespace
+
+QStringList ModuleStartup() {
+    StartConfigurator();
+    const QStringList skipped = LoadUsers();
+    LoadUpgradeInfo();
+    OpenStringResources();
+    return skipped;
+}
+
+void ModuleShutdown() {
+    if (CurrentUser())
+        LogOffAccount();
+    if (gLoaded)
+        FreeSharedDictionaries();
+    gHelp.reset();
+    CloseStringResources();
+    FreeUpgradeInfo();
+    FreeUsers();
+    StopConfigurator();
+}
+
+void LoadSharedDictionaries() {
+    if (!QFileInfo::exists(dataFile("foods.dat")))
+        return;
+    gLoaded = true;
+    openAndClose("UA.DAT", 10293948);
+    openAndClose("RBOX.DAT", 1394257);
+    openAndClose("FM.DAT", 834763);
+    openAndClose("SAA.DAT", 95739423);
+    openAndClose("GDDB.DAT", 94387390);
+    openAndClose("PWTD.DAT", 482319762);
+    gHelp = std::make_unique<XMLDB>(dataFile("Help.dat"), 1394257);
+}
+
+void FreeSharedDictionaries() {
+    gLoaded = false;
+}
+
+bool SharedDictionariesLoaded() {
+    return gLoaded;
+}
+
+XMLDB* HelpDatabase() {
+    return gHelp.get();
+}

@@ -1,0 +1,20 @@
+// Module start-up and shutdown, and the loading of the shared dictionaries of the data folder.
+#pragma once
+
+#include <QStringList>
+
+class XMLDB;
+
+// Module start-up, in order: live settings, account list, upgrade flags, string store.
+// Returns the account folders that could not be read (they are skipped and left untouched).
+QStringList ModuleStartup();
+// Shutdown in reverse order (the logged-in account, if any, is committed and closed first).
+void ModuleShutdown();
+
+// Loads the shared dictionaries in their order. Nothing is loaded when foods.dat is missing.
+// An error ends the loading at that step and propagates.
+void LoadSharedDictionaries();
+void FreeSharedDictionaries();
+bool SharedDictionariesLoaded();
+// Help.dat, open from LoadSharedDictionaries to shutdown; none when it was not opened.
+XMLDB* HelpDatabase();

@@ -1,0 +1,146 @@
+#include "startup/Session.h"
+#include "TestSupport.h"
+#include "energy/CalorieStat.h"
+#include "energy/WeightStat.h"
+#include "nutrition/FoodData.h"
+#include "startup/Configurator.h"
+#include "startup/SingleInstance.h"
+#include "startup/Startup.h"
+#include "startup/StringResources.h"
+#include "storage/DateTime.h"
+#include "storage/Errors.h"
+#include "storage/XMLUtil.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+TNewAccount ada() {
+    TNewAccount a;
+    a.Name = QStringLiteral("Ada");
+    a.BirthDate = DateToDays(QDate(1990, 3, 1));
+    a.HeightCm = 165;
+    a.WeightKg = 60;
+    a.Sex = sexFemale;
+    a.ActivityLevel = 1;
+    return a;
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    TempDataFolder dir;
+    FixedClock clock{2025, 6, 15};
+    void SetUp() override { ModuleStartup(); }
+    void TearDown() override { ModuleShutdown(); }
+};
+} // namespace
+
+TEST_F(SessionTest, CreatingAnAccountWritesItsFiles) {
+    Configurator().SetFloatingChar(QLatin1Char(','));
+    TUser* u = CreateAccount(ada());
+    ASSERT_EQ(CurrentUser(), u);
+    for (const char* f : {"LI.DAT", "CI.DAT", "MI.DAT", "PS22025.dat"})
+        EXPECT_TRUE(QFileInfo::exists(u->FilePath(QString::fromLatin1(f)))) << f;
+    auto ci = LoadXMLFile(u->FilePath(QStringLiteral("CI.DAT")), GetDataPassword());
+    EXPECT_EQ(ci->GetAttrS(QStringLiteral("FloatChar")), QStringLiteral(","));
+    EXPECT_EQ(
+        LoadXMLFile(u->FilePath(QStringLiteral("MI.DAT")), GetDataPassword())->Children.size(), 6u);
+
+    // Today's energy record and weigh-in are on disk.
+    LogOffAccount();
+    EXPECT_EQ(CurrentUser(), nullptr);
+    LoginAccount(*u);
+    TDBC* day = FindCollectionRecord(112, Clock::Today());
+    ASSERT_NE(day, nullptr);
+    day->Load();
+    EXPECT_DOUBLE_EQ(day->Data<TCalStat>()->PW, 60);
+    EXPECT_FLOAT_EQ(day->Data<TCalStat>()->AC, 1.476f);
+    TDBC* weigh = FindCollectionRecord(111, Clock::Today());
+    ASSERT_NE(weigh, nullptr);
+    weigh->Load();
+    EXPECT_DOUBLE_EQ(weigh->Data<TWeightStat>()->Weight, 60);
+    EXPECT_TRUE(MealDictionaryLoaded());
+}
+
+TEST_F(SessionTest, LoginAppliesTheAccountSettings) {
+    Configurator().SetTimeFormat(hr24);
+    Configurator().SetFloatingChar(QLatin1Char(','));
+    TUser* u = CreateAccount(ada());
+    LogOffAccount();
+    Configurator().SetFloatingChar(QLatin1Char('.'));
+    Configurator().SetTimeFormat(hr12);
+    LoginAccount(*u);
+    EXPECT_EQ(Configurator().FloatingChar(), QLatin1Char(','));
+    EXPECT_EQ(Configurator().TimeFormat(), hr24);
+    LogOffAccount();
+}
+
+TEST_F(SessionTest, UnreadableSettingsStopTheLoginCleanly) {
+    TUser* u = CreateAccount(ada());
+    LogOffAccount();
+    WriteFileBytes(u->FilePath(QStringLiteral("CI.DAT")), QByteArray(40, 'x'));
+    EXPECT_THROW(LoginAccount(*u), EInvalidXMLFile);
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_FALSE(UserCollectionsOpen());
+    EXPECT_FALSE(MealDictionaryLoaded());
+}
+
+TEST_F(SessionTest, FailedCreationLeavesNothingBehind) {
+    // A data folder that refuses new files makes the creation fail after the folder was made.
+    {
+        FileSizeLimit limit(0);
+        EXPECT_THROW(CreateAccount(ada()), EXMLIOError);
+    }
+    EXPECT_TRUE(Users().empty());
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("usr*")}, QDir::Dirs).isEmpty());
+}
+
+TEST_F(SessionTest, SharedDictionariesNeedTheFoodFile) {
+    LoadSharedDictionaries();
+    EXPECT_FALSE(SharedDictionariesLoaded());
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("UA.DAT"))));
+
+    WriteFileBytes(dir.file(QStringLiteral("foods.dat")), QByteArray());
+    SaveXMLFile(XMLNode(QStringLiteral("Foods")), dir.file(QStringLiteral("foods.dat")),
+                GetDataPassword());
+    LoadSharedDictionaries();
+    EXPECT_TRUE(SharedDictionariesLoaded());
+    for (const char* f :
+         {"UA.DAT", "RBOX.DAT", "FM.DAT", "SAA.DAT", "GDDB.DAT", "PWTD.DAT", "Help.dat"})
+        EXPECT_EQ(ReadFileBytes(dir.file(QString::fromLatin1(f))).size(), 8) << f;
+    EXPECT_NE(HelpDatabase(), nullptr);
+}
+
+TEST_F(SessionTest, StringStoreEntries) {
+    EXPECT_EQ(VersionText(), QStringLiteral(HALVORA_VERSION)); // empty store: built-in version
+    try {
+        LoadStringResource(10);
+        FAIL();
+    } catch (const EInternalError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("bad sid10"));
+    }
+    CloseStringResources();
+    {
+        XMLDB rs(dir.file(QStringLiteral("rs.dat")), 654);
+        rs.Save(std::make_unique<XMLNode>(QStringLiteral("S"), QStringLiteral("9.9 beta")), 10, 10,
+                "10");
+        rs.Close();
+    }
+    OpenStringResources();
+    EXPECT_EQ(LoadStringResource(10), QStringLiteral("9.9 beta"));
+    EXPECT_EQ(VersionText(), QStringLiteral("9.9 beta"));
+}
+
+TEST(SingleInstance, SecondStartIsRefused) {
+    const QString name = QStringLiteral("halvora-test-%1").arg(QCoreApplication::applicationPid());
+    {
+        TSingleInstance first(name);
+        EXPECT_TRUE(first.IsFirst());
+        TSingleInstance second(name);
+        EXPECT_FALSE(second.IsFirst());
+    }
+    TSingleInstance again(name);
+    EXPECT_TRUE(again.IsFirst());
+}
