@@ -26,14 +26,20 @@ struct NameRule {
 constexpr NameRule kNameRules[] = {
     {"long jump", tdmDistance}, {"wind sprints", tdmDistanceTime}, {"battling ropes", tdmTime},
     {"balance board", tdmTime}, {"rope jumping", tdmTime},         {"stairmaster", tdmTime},
-    {"step mill", tdmTime},
+    {"step mill", tdmTime},     {"bodyweight", tdmReps},
 };
 // Equipment whose load is weighed.
 const char* const kLoadedEquipment[] = {"barbell",     "dumbbell",     "cable",        "machine",
                                         "kettlebells", "e-z curl bar", "medicine ball"};
-// Names that say a load is added to equipment listed as "other", bands or a ball.
-const char* const kLoadWords[] = {"weighted",     "plate", "sled", "trap bar", "chain",
-                                  "wrist roller", "svend", "otis", "harness"};
+// Names that say a load is added to equipment listed as "other", bands or a ball (whole words:
+// a sledgehammer is not a sled).
+const QRegularExpression& loadWords() {
+    static const QRegularExpression words(
+        QStringLiteral("\\b(weighted|plates?|sled|trap bar|chains?|wrist roller|svend|otis|"
+                       "harness)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return words;
+}
 
 Measure measureOf(const QString& category, const QString& equipment, const QString& force,
                   const QString& name) {
@@ -62,9 +68,8 @@ Measure measureOf(const QString& category, const QString& equipment, const QStri
                 return tdmReps;
             return tdmWeight;
         }
-    for (const char* w : kLoadWords)
-        if (n.contains(QLatin1String(w)))
-            return tdmWeight;
+    if (loadWords().match(name).hasMatch())
+        return tdmWeight;
     return tdmReps; // bodyweight work, bands, balls, jumps and drills
 }
 
