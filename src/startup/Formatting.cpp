@@ -176,8 +176,8 @@ std::vector<Span> numberRuns(QStringView s, qsizetype from, qsizetype to) {
         }
         const qsizetype start = i;
         bool digit = false;
-        while (i < to && (isAsciiDigit(s[i]) || s[i] == QLatin1Char('.')))
-            digit = digit || isAsciiDigit(s[i++]);
+        for (; i < to && (isAsciiDigit(s[i]) || s[i] == QLatin1Char('.')); ++i)
+            digit = digit || isAsciiDigit(s[i]);
         if (digit)
             runs.push_back({start, i - start});
     }
