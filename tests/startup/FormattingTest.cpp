@@ -4,6 +4,8 @@
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -412,6 +414,32 @@ TEST_F(FormattingTest, LocalizeUnitsTextFollowsTheMeasurementSystem) {
     useComma(true);
     EXPECT_EQ(LocalizeUnitsText(QStringLiteral("walking, 3.0 mph, carrying 25 lbs")),
               QStringLiteral("walking, 4,8 km/h, carrying 11,4 kgs"));
+}
+
+// Every description of the shipped activities table: in metric mode no imperial unit is left.
+TEST_F(FormattingTest, LocalizeUnitsTextOverTheActivitiesTable) {
+    QFile csv(QStringLiteral(HALVORA_SOURCE_DIR "/data/activities.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression imperialUnit(
+        QStringLiteral("\\bmph\\b|\\bpounds?\\b| lbs?\\b|min/mile"));
+    int converted = 0, lines = 0;
+    csv.readLine(); // header
+    while (!csv.atEnd()) {
+        // code,met,category,description (the description may be quoted)
+        QString description = QString::fromUtf8(csv.readLine()).trimmed().section(u',', 3);
+        if (description.startsWith(u'"'))
+            description = description.mid(1, description.size() - 2).replace("\"\"", "\"");
+        ++lines;
+        Configurator().SetMetricSystem(msUS_Imperial);
+        EXPECT_EQ(LocalizeUnitsText(description), description);
+        Configurator().SetMetricSystem(msMetric);
+        const QString metric = LocalizeUnitsText(description);
+        EXPECT_FALSE(metric.contains(imperialUnit))
+            << description.toStdString() << " -> " << metric.toStdString();
+        converted += metric != description;
+    }
+    EXPECT_EQ(lines, 820);
+    EXPECT_EQ(converted, 100); // every description with a speed or a weight
 }
 
 } // namespace
