@@ -60,12 +60,12 @@ qsizetype numberFailure(QStringView s) {
 }
 
 // Converts text already checked by numberFailure (ASCII only); nullopt when out of range.
-std::optional<double> convertChecked(QStringView s, qsizetype pointAt) {
+std::optional<double> convertChecked(QStringView s) {
     std::string ascii;
     ascii.reserve(static_cast<size_t>(s.size()));
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const char c = i == pointAt ? '.' : static_cast<char>(s[i].unicode());
-        if (!(i == 0 && c == '+'))
+        const char c = static_cast<char>(s[i].unicode());
+        if (!(i == 0 && c == '+')) // from_chars takes no plus sign
             ascii.push_back(c);
     }
     double value = 0;
@@ -81,7 +81,7 @@ std::optional<double> tryParseNumber(QStringView text) {
         return std::nullopt;
     qsizetype fail = numberFailure(s);
     if (fail < 0)
-        return convertChecked(s, -1);
+        return convertChecked(s);
     // Only the first unreadable character gets its second chance, so "1,234.5" stays unreadable
     // with the comma setting instead of turning into 1.2345.
     const QChar decimal = Configurator().FloatingChar();
@@ -89,7 +89,7 @@ std::optional<double> tryParseNumber(QStringView text) {
         QString retry = s.toString();
         retry[fail] = QLatin1Char('.');
         if (numberFailure(retry) < 0)
-            return convertChecked(retry, -1);
+            return convertChecked(retry);
     }
     return std::nullopt;
 }
@@ -187,7 +187,7 @@ std::vector<Span> numberRuns(QStringView s, qsizetype from, qsizetype to) {
 std::optional<double> readRun(QStringView run) {
     if (numberFailure(run) >= 0)
         return std::nullopt;
-    return convertChecked(run, -1);
+    return convertChecked(run);
 }
 
 QString applyReplacements(const QString& s, std::vector<Replacement> reps) {
