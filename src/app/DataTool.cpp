@@ -1,6 +1,10 @@
 #include "app/DataTool.h"
 
+#include "startup/DataFolder.h"
 #include "storage/Errors.h"
+
+#include <QFileInfo>
+#include <cmath>
 
 #include <QIODevice>
 
@@ -19,10 +23,35 @@ bool ToolArgs::parse(const QStringList& args, const QStringList& valueOptions) {
     return true;
 }
 
+void UseDataFolderOption(const ToolArgs& args) {
+    if (!args.has(QStringLiteral("data")))
+        return;
+    const QString folder = args.value(QStringLiteral("data"));
+    if (!QFileInfo(folder).isDir())
+        throw ToolDataError{QStringLiteral("no such data folder: %1").arg(folder)};
+    SetDataFolder(folder);
+}
+
+QString ToolNumber(double value, int decimals) {
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
 namespace {
 std::vector<ToolCommandInfo> allCommands() {
     std::vector<ToolCommandInfo> commands;
     AddStorageCommands(commands);
+    AddAccountCommands(commands);
     return commands;
 }
 

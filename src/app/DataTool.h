@@ -50,3 +50,9 @@ struct ToolCommandInfo {
     ToolCommand run;
 };
 void AddStorageCommands(std::vector<ToolCommandInfo>& commands);
+void AddAccountCommands(std::vector<ToolCommandInfo>& commands);
+
+// Points the data folder at --data DIR when given (ToolDataError when it is not a folder).
+void UseDataFolderOption(const ToolArgs& args);
+// A number for tool output: "." as decimal separator, at most 6 decimals, no trailing zeros.
+QString ToolNumber(double value, int decimals = 6);

@@ -1,7 +1,142 @@
 #include "app/MainWindow.h"
 
+#include "startup/DialogService.h"
+#include "startup/Formatting.h"
+#include "startup/Session.h"
+#include "startup/StringResources.h"
+#include "startup/UsersData.h"
+#include "startup/screens/AddUserForm.h"
+#include "startup/screens/InternationalOptions.h"
+#include "startup/screens/LoginForm.h"
+#include "startup/screens/ScreenRunner.h"
+#include "storage/DateTime.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Halvora "));
+    setProperty("helpTopic", 20);
     resize(1024, 720);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    fHeader = new QWidget(central);
+    fHeader->setObjectName(QStringLiteral("dayHeader"));
+    auto* headerLayout = new QVBoxLayout(fHeader);
+    fUserLabel = new QLabel(fHeader);
+    fUserLabel->setObjectName(QStringLiteral("userLabel"));
+    QFont big = fUserLabel->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    fUserLabel->setFont(big);
+    fCalendar = new QCalendarWidget(fHeader);
+    fCalendar->setObjectName(QStringLiteral("calendar"));
+    headerLayout->addWidget(fUserLabel);
+    headerLayout->addWidget(fCalendar);
+    headerLayout->addStretch();
+
+    fDayPanel = new QWidget(central);
+    fDayPanel->setObjectName(QStringLiteral("dayPanel"));
+    auto* dayLayout = new QVBoxLayout(fDayPanel);
+    fDayLabel = new QLabel(fDayPanel);
+    fDayLabel->setObjectName(QStringLiteral("dayLabel"));
+    fDayLabel->setFont(big);
+    dayLayout->addWidget(fDayLabel);
+    dayLayout->addStretch();
+
+    layout->addWidget(fHeader);
+    layout->addWidget(fDayPanel, 1);
+    setCentralWidget(central);
+    setPanelsVisible(false);
+    buildMenus();
+    connect(fCalendar, &QCalendarWidget::selectionChanged, this, &MainWindow::RefreshDay);
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* logOff = file->addAction(QStringLiteral("Log off"), this, &MainWindow::LogOff);
+    logOff->setObjectName(QStringLiteral("logOffAction"));
+    file->addSeparator();
+    QAction* exit = file->addAction(QStringLiteral("Exit..."), this, &MainWindow::ExitProgram);
+    exit->setObjectName(QStringLiteral("exitAction"));
+
+    QMenu* personal = menuBar()->addMenu(QStringLiteral("&Personal"));
+    QAction* options = personal->addAction(QStringLiteral("Localization Options..."), this,
+                                           &MainWindow::openLocalizationOptions);
+    options->setObjectName(QStringLiteral("localizationAction"));
+}
+
+void MainWindow::setPanelsVisible(bool visible) {
+    fHeader->setVisible(visible);
+    fDayPanel->setVisible(visible);
+    menuBar()->setEnabled(true);
+}
+
+bool MainWindow::event(QEvent* e) {
+    const bool result = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        RunActivationSequence();
+    return result;
+}
+
+void MainWindow::RunActivationSequence() {
+    // A modal screen shown here reactivates the window when it closes; one run at a time.
+    if (fActivating)
+        return;
+    fActivating = true;
+    setWindowTitle(QStringLiteral("Halvora ") + VersionText());
+    if (Users().empty()) {
+        TFAddUserForm setup(this);
+        ExecScreen(setup);
+    }
+    if (!CurrentUser()) {
+        TFLoginForm login(this);
+        ExecScreen(login);
+    }
+    if (CurrentUser()) {
+        setPanelsVisible(true);
+        fCalendar->setSelectedDate(DaysToDate(Clock::Today()));
+        RefreshDay();
+        PreloadRecentRecords();
+    } else {
+        setPanelsVisible(false);
+        Q_EMIT programEnd();
+    }
+    fActivating = false;
+}
+
+void MainWindow::RefreshDay() {
+    TUser* u = CurrentUser();
+    if (!u)
+        return;
+    fUserLabel->setText(u->UName);
+    fDayLabel->setText(DateToLongText(DateToDays(fCalendar->selectedDate())));
+}
+
+void MainWindow::LogOff() {
+    if (!CurrentUser())
+        return;
+    LogOffAccount();
+    setPanelsVisible(false);
+    RunActivationSequence();
+}
+
+void MainWindow::ExitProgram() {
+    CommitAccountData();
+    Q_EMIT programEnd();
+}
+
+void MainWindow::openLocalizationOptions() {
+    TUser* u = CurrentUser();
+    if (!u)
+        return;
+    TFInternationalOptions options(u->FilePath(QStringLiteral("CI.DAT")), this);
+    ExecScreen(options);
+    RefreshDay();
 }

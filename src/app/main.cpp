@@ -1,9 +1,18 @@
 // Entry point of the desktop application.
+#include "app/HalvoraApplication.h"
 #include "app/MainWindow.h"
+#include "app/QtDialogService.h"
+#include "startup/DialogService.h"
+#include "startup/SingleInstance.h"
+#include "startup/Startup.h"
 
-#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSplashScreen>
+#include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 // Without a display Qt would abort with a long platform-plugin message; say it in one line.
@@ -17,6 +26,24 @@ bool hasGraphicalSession() {
     return true;
 #endif
 }
+
+QPixmap splashPicture() {
+    QPixmap pix(480, 260);
+    QPainter p(&pix);
+    QLinearGradient g(0, 0, 480, 260);
+    g.setColorAt(0, QColor(0x1f, 0x6f, 0x5c));
+    g.setColorAt(1, QColor(0x2e, 0x9c, 0x7f));
+    p.fillRect(pix.rect(), g);
+    p.setPen(Qt::white);
+    QFont title(QStringLiteral("DejaVu Sans"), 40, QFont::Bold);
+    p.setFont(title);
+    p.drawText(QRect(0, 60, 480, 80), Qt::AlignCenter, QStringLiteral("Halvora"));
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    p.drawText(QRect(0, 150, 480, 40), Qt::AlignCenter,
+               QStringLiteral("Bodyweight, nutrition and training"));
+    return pix;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -24,8 +51,41 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Halvora needs a graphical session: no display was found.\n");
         return 1;
     }
-    QApplication app(argc, argv);
+    HalvoraApplication app(argc, argv);
+
+    // A second start ends at once, silently. The lock is named after the executable.
+    TSingleInstance instance(QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+    if (!instance.IsFirst())
+        return 0;
+
+    QtDialogService dialogs;
+    SetDialogService(&dialogs);
+    const QStringList skippedAccounts = ModuleStartup();
+
     MainWindow window;
+    QObject::connect(&window, &MainWindow::programEnd, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    QSplashScreen splash(splashPicture(), Qt::WindowStaysOnTopHint);
+    splash.show();
+    app.processEvents();
+    bool loaded = true;
+    try {
+        LoadSharedDictionaries();
+    } catch (const std::exception& e) {
+        loaded = false;
+        QMessageBox::critical(nullptr, QStringLiteral("Halvora"),
+                              QStringLiteral("The shared data could not be loaded completely.\n%1")
+                                  .arg(QString::fromLocal8Bit(e.what())));
+    }
+    QTimer::singleShot(1000, &splash, &QWidget::close);
+    if (loaded)
+        app.InstallErrorHandler(true);
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Halvora "));
+    WarnAboutSkippedAccounts(skippedAccounts);
     window.show();
-    return app.exec();
+    const int rc = app.exec();
+    SetDialogService(nullptr);
+    ModuleShutdown();
+    return rc;
 }

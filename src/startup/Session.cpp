@@ -106,3 +106,15 @@ void LogOffAccount() {
     CloseUserCollections();
     SetCurrentUser(nullptr);
 }
+
+void PreloadRecentRecords() {
+    if (!UserCollectionsOpen())
+        return;
+    auto& days = Collection(112);
+    int withIntake = 0;
+    for (auto it = days.rbegin(); it != days.rend() && withIntake < 7; ++it) {
+        (*it)->Load();
+        if (const TCalStat* s = (*it)->Data<TCalStat>(); s && s->E > 0)
+            ++withIntake;
+    }
+}

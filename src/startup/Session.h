@@ -24,5 +24,7 @@ TUser* CreateAccount(const TNewAccount& account);
 void LoginAccount(TUser& user);
 // Commits every collection file of the logged-in account.
 void CommitAccountData();
+// Loads the recent daily energy records (from the newest back until seven with food intake).
+void PreloadRecentRecords();
 // Commits and closes the account's files and logs it off.
 void LogOffAccount();

@@ -2,6 +2,7 @@
 
 #include "startup/Configurator.h"
 #include "startup/DataFolder.h"
+#include "startup/DialogService.h"
 #include "startup/Session.h"
 #include "startup/StringResources.h"
 #include "startup/UpgradeData.h"
@@ -32,6 +33,18 @@ QStringList ModuleStartup() {
     LoadUpgradeInfo();
     OpenStringResources();
     return skipped;
+}
+
+void WarnAboutSkippedAccounts(const QStringList& folders) {
+    if (folders.isEmpty())
+        return;
+    QString text = folders.size() == 1
+                       ? QStringLiteral("Halvora could not read the account in the folder\n")
+                       : QStringLiteral("Halvora could not read the accounts in the folders\n");
+    text += folders.join(QLatin1Char('\n'));
+    text += QStringLiteral("\n\nTheir login file is missing or damaged. The folders have been left "
+                           "as they are and are not listed on the login screen.");
+    Dialogs().Warning(text);
 }
 
 void ModuleShutdown() {

@@ -8,6 +8,8 @@ class XMLDB;
 // Module start-up, in order: live settings, account list, upgrade flags, string store.
 // Returns the account folders that could not be read (they are skipped and left untouched).
 QStringList ModuleStartup();
+// Tells the user once about account folders that start-up could not read.
+void WarnAboutSkippedAccounts(const QStringList& folders);
 // Shutdown in reverse order (the logged-in account, if any, is committed and closed first).
 void ModuleShutdown();
 

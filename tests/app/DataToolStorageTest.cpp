@@ -1,8 +1,13 @@
 #include "TestSupport.h"
 #include "ToolRunner.h"
+#include "startup/DataFolder.h"
+#include "startup/UsersData.h"
+#include "storage/DateTime.h"
 #include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 TEST(DataToolStorage, EncodeDecodeRoundTrip) {
@@ -98,4 +103,29 @@ TEST(DataToolStorage, TruncatedDatabaseIsReported) {
         {QStringLiteral("records"), file, QStringLiteral("--signature"), QStringLiteral("643332")});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("truncated record")));
+}
+
+TEST(DataToolAccounts, ListsEveryReadableAccount) {
+    TempDataFolder dir;
+    auto u = TUser::Create();
+    u->UName = QStringLiteral("Ada Lovelace");
+    u->UPass = QStringLiteral("x");
+    u->UHeight = 175.26;
+    u->UCreationDate = DateToDays(QDate(2024, 2, 29));
+    u->USex = sexFemale;
+    u->UActivityLevel = 2;
+    u->SaveLogFile();
+    const QString folder = QFileInfo(u->UDir).fileName();
+    QDir(dir.path()).mkdir(QStringLiteral("usrBroken"));
+    SetDataFolder(QString());
+
+    auto r = RunTool({QStringLiteral("accounts"), QStringLiteral("--data"), dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(
+        r.out,
+        (folder + QStringLiteral("\tAda Lovelace\tyes\t2024-02-29\t175.26\tfemale\t2\n")).toUtf8());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("usrBroken")));
+    r = RunTool(
+        {QStringLiteral("accounts"), QStringLiteral("--data"), dir.file(QStringLiteral("none"))});
+    EXPECT_EQ(r.status, 1);
 }

@@ -1,4 +1,5 @@
 #include "startup/Session.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
@@ -143,4 +144,14 @@ TEST(SingleInstance, SecondStartIsRefused) {
     }
     TSingleInstance again(name);
     EXPECT_TRUE(again.IsFirst());
+}
+
+TEST(StartupWarning, NamesEveryUnreadableAccountOnce) {
+    ScriptedDialogs dialogs;
+    WarnAboutSkippedAccounts({});
+    EXPECT_TRUE(dialogs.shown.empty());
+    WarnAboutSkippedAccounts({QStringLiteral("/data/usr1"), QStringLiteral("/data/usr2")});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Warning_);
+    EXPECT_TRUE(dialogs.last().contains(QStringLiteral("/data/usr1\n/data/usr2")));
 }
