@@ -1,0 +1,17 @@
+// The recipe file (RBOX.DAT in the data folder); the recipes themselves live in the food
+// database's "Recipes" category.
+#pragma once
+
+#include "nutrition/FoodData.h"
+
+void OpenRecipeFile();
+// Commits and closes RBOX.DAT.
+void CloseRecipeFile();
+bool RecipeFileOpen();
+// Reads every recipe (records 10 and above) into the "Recipes" category.
+void LoadRecipes();
+// Stores a recipe under its RID (a free number is taken first when it is -1).
+void SaveRecipe(TFoodItem& recipe);
+void DeleteRecipe(TFoodItem& recipe);
+// The one-time pass that fills missing nutrients of recipe ingredients from the food database.
+void UpgradeRecipes();
