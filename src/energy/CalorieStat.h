@@ -3,6 +3,7 @@
 #pragma once
 
 #include "nutrition/FoodData.h"
+#include "startup/UsersData.h"
 #include "storage/PData.h"
 
 #include <QString>
@@ -34,4 +35,53 @@ public:
 
     // The record's day (its container's day).
     double Day() const;
+
+    // The figures of the day; -1 means unknown.
+    double GetCalsIn() const { return E; }
+    double GetTEF() const { return 0.1 * GetCalsIn(); }
+    double GetRMR();
+    double GetPAL();
+    double GetSECE();
+    // Fills in a missing activity coefficient of a day in the estimation span (and saves it).
+    double GetTDEE();
+    double GetCalBalance();
+    // The same figures as if the projected weight were simPW.
+    double GetTDEEPW(double simPW);
+    double GetCalBalancePW(double simPW);
+    double GetSECEPW(double simPW);
 };
+
+// Resting metabolic rate (kcal/day) for an age in whole years, a body fat percentage (-1 when
+// unknown), a height in cm and a weight in kg.
+double EstimateRMR(int age, TSex sex, double bodyFat, double heightCm, double weightKg);
+// The energy of one kilogram of bodyweight change for that person.
+qint32 EstimateCalsPerKg(int age, TSex sex, double bodyFat, double heightCm, double weightKg);
+// The starting activity coefficient of an activity level (0 light, 1 moderate, 2 heavy).
+float DefaultActivityCoefficient(TSex sex, int activityLevel);
+
+// Projected body fat percentage of a day, or -1.
+double GetProjectedBodyFat(double day);
+// Weight of the latest weigh-in dated today or earlier (or of the latest one when all are later);
+// -1 without weigh-ins.
+double GetCurrentWeight();
+// The activity coefficient of the latest weigh-in day up to today, or the default one.
+float GetCurrentAC();
+// Today's projected weight (replaying the estimation when it is unknown).
+double GetTodayWeight();
+// Whether a day lies between the estimation's reference weigh-in and today.
+bool IsInEstimationSpan(double day);
+// Replays the estimation from the anchor weigh-in up to today and commits the records.
+void UpdateCalorieEstimations();
+// The login step: preloads the last two months, replays, and remembers the login weight.
+void InitCalorieEstimations();
+// Flags a weight change of 5 % or more since login (or replays when today's weight is unknown).
+void CheckWeightChange();
+double GetRMROnDate(double day);
+double GetACOnDate(double day);
+
+// Process-wide values of the login.
+double LoginWeight();
+bool WeightChangeDetected();
+bool WeightChangeWarned();
+void SetWeightChangeWarned(bool warned);
+void ClearWeightChangeFlags();

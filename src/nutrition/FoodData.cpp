@@ -96,6 +96,15 @@ TFoodItem& TFoodItem::operator=(const TFoodItem& other) {
 
 TFoodItem::~TFoodItem() = default;
 
+const QString& TFoodItem::UpperName() const {
+    if (fUpperOf.size() != Name.size() || fUpperOf != Name ||
+        (fUpperName.isEmpty() && !Name.isEmpty())) {
+        fUpperOf = Name;
+        fUpperName = Name.toUpper();
+    }
+    return fUpperName;
+}
+
 void TFoodItem::CopyValuesFrom(const TFoodItem& other) {
     Name = other.Name;
     Energy = other.Energy;

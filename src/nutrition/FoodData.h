@@ -73,6 +73,8 @@ public:
     // Copies name and every value (not units or recipe).
     void CopyValuesFrom(const TFoodItem& other);
     bool HasRecipe() const { return Recepta != nullptr; }
+    // The name upper-cased, kept until the name changes (searches compare it for every food).
+    const QString& UpperName() const;
 
     QString Name;
     double Energy = 0;
@@ -82,6 +84,10 @@ public:
     // Order matters: the first unit is the default serving.
     std::vector<TWeightItem> Weights;
     std::unique_ptr<TRecepta> Recepta;
+
+private:
+    mutable QString fUpperName;
+    mutable QString fUpperOf;
 };
 
 // A search hit: the values of a database food without copying its units or recipe.

@@ -3,6 +3,8 @@
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodData.h"
+#include "nutrition/FoodLogs.h"
+#include "nutrition/FrequentFoods.h"
 #include "startup/AccountSetup.h"
 #include "startup/ConfData.h"
 #include "storage/DateTime.h"
@@ -20,6 +22,12 @@ QString settingsFile(const TUser& u) {
 
 // Releases whatever a login has opened so far, without committing.
 void releaseLogin() {
+    try {
+        CloseFoodLogFiles();
+        CloseFrequentFoodsFile();
+    } catch (const EHalvoraError&) {
+    }
+    FreeFrequentFoods();
     if (UserCollectionsOpen()) {
         try {
             CloseUserCollections();
@@ -53,6 +61,8 @@ TUser* CreateAccount(const TNewAccount& account) {
 
         LoadMealDictionary(u->UDir);
         SaveMealDictionary(u->UDir);
+        OpenFrequentFoodsFile(u->UDir);
+        LoadFrequentFoods();
         OpenUserCollections(u->UDir);
 
         const double today = Clock::Today();
@@ -68,6 +78,9 @@ TUser* CreateAccount(const TNewAccount& account) {
         weigh->Data<TWeightStat>()->Weight = account.WeightKg;
         weigh->Save();
         weigh->Commit();
+
+        ClearWeightChangeFlags();
+        InitCalorieEstimations();
     } catch (...) {
         releaseLogin();
         try {
@@ -85,7 +98,23 @@ void LoginAccount(TUser& user) {
         user.Login();
         gAccountSettings = std::make_unique<TConfigData>(settingsFile(user));
         LoadMealDictionary(user.UDir);
+        OpenFrequentFoodsFile(user.UDir);
+        LoadFrequentFoods();
+        if (!user.UFreqFoodsUpgraded) {
+            UpgradeFrequentFoods();
+            user.UFreqFoodsUpgraded = true;
+            user.SaveLogFile();
+        }
+        OpenFoodLogFiles(user.UDir);
+        if (!user.UFoodLogsUpgraded) {
+            UpgradeFoodLogs();
+            user.UFoodLogsUpgraded = true;
+            user.SaveLogFile();
+        }
+        CloseFoodLogFiles();
         OpenUserCollections(user.UDir);
+        ClearWeightChangeFlags();
+        InitCalorieEstimations();
     } catch (...) {
         releaseLogin();
         throw;
@@ -101,6 +130,8 @@ void LogOffAccount() {
     if (!CurrentUser())
         return;
     CommitAccountData();
+    CloseFrequentFoodsFile();
+    FreeFrequentFoods();
     FreeMealDictionary();
     gAccountSettings.reset();
     CloseUserCollections();

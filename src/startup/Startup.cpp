@@ -1,5 +1,9 @@
 #include "startup/Startup.h"
 
+#include "nutrition/FoodDatabase.h"
+#include "nutrition/Menus.h"
+#include "nutrition/Recipes.h"
+#include "nutrition/UserFoods.h"
 #include "startup/Configurator.h"
 #include "startup/DataFolder.h"
 #include "startup/DialogService.h"
@@ -63,9 +67,30 @@ void LoadSharedDictionaries() {
     if (!QFileInfo::exists(dataFile("foods.dat")))
         return;
     gLoaded = true;
-    openAndClose("UA.DAT", 10293948);
-    openAndClose("RBOX.DAT", 1394257);
-    openAndClose("FM.DAT", 834763);
+    LoadFoodFile();
+    LoadUserFoods();
+    AddCategory(QStringLiteral("Recipes"));
+
+    OpenRecipeFile();
+    LoadRecipes();
+    if (!UpgradeInfo().RecipesUpgraded) {
+        UpgradeRecipes();
+        UpgradeInfo().RecipesUpgraded = true;
+        UpgradeInfo().Save();
+    }
+    CloseRecipeFile();
+
+    LoadServingUnits();
+
+    OpenMenusFile();
+    LoadSavedMenus();
+    if (!UpgradeInfo().MenusUpgraded) {
+        UpgradeMenus();
+        UpgradeInfo().MenusUpgraded = true;
+        UpgradeInfo().Save();
+    }
+    CloseMenusFile();
+
     openAndClose("SAA.DAT", 95739423);
     openAndClose("GDDB.DAT", 94387390);
     openAndClose("PWTD.DAT", 482319762);
