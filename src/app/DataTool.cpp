@@ -52,6 +52,7 @@ std::vector<ToolCommandInfo> allCommands() {
     std::vector<ToolCommandInfo> commands;
     AddStorageCommands(commands);
     AddAccountCommands(commands);
+    AddNutritionCommands(commands);
     return commands;
 }
 

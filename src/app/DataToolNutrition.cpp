@@ -1,0 +1,257 @@
+// halvora-data commands on foods and accounts' logs: search and export.
+#include "app/DataTool.h"
+
+#include "energy/CalorieStat.h"
+#include "energy/WeightStat.h"
+#include "nutrition/FoodDatabase.h"
+#include "nutrition/FoodXML.h"
+#include "nutrition/Recipes.h"
+#include "nutrition/UserFoods.h"
+#include "startup/DataFolder.h"
+#include "startup/DialogService.h"
+#include "startup/UsersData.h"
+#include "storage/DateTime.h"
+#include "storage/Errors.h"
+#include "storage/PData.h"
+#include "storage/XMLDatabase.h"
+#include "storage/XMLUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+
+namespace {
+
+// Messages of the core go to standard error, one line each; questions answer No.
+class ErrorStreamDialogs : public DialogService {
+public:
+    explicit ErrorStreamDialogs(QTextStream& err) : fErr(err) { SetDialogService(this); }
+    ~ErrorStreamDialogs() override { SetDialogService(nullptr); }
+    void Warning(const QString& text) override { fErr << text << "\n"; }
+    void Information(const QString& text) override { fErr << text << "\n"; }
+    void Error(const QString& text) override { fErr << text << "\n"; }
+    bool Question(const QString&) override { return false; }
+    TAnswer QuestionAll(const QString&) override { return TAnswer::No; }
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    QTextStream& fErr;
+};
+
+// The food database as start-up reads it (without its one-time upgrades, which write).
+void loadFoodDatabase() {
+    const QString folder = GetDataFolder();
+    if (!QFileInfo::exists(folder + QStringLiteral("foods.dat")))
+        throw ToolDataError{QStringLiteral("no food database (foods.dat) in %1").arg(folder)};
+    LoadFoodFile();
+    if (QFileInfo::exists(folder + QStringLiteral("UA.DAT")))
+        LoadUserFoods();
+    else
+        AddCategory(QStringLiteral("User-Added Foods"));
+    AddCategory(QStringLiteral("Recipes"));
+    if (QFileInfo::exists(folder + QStringLiteral("RBOX.DAT"))) {
+        OpenRecipeFile();
+        LoadRecipes();
+        CloseRecipeFile();
+    }
+}
+
+int search(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args, {QStringLiteral("category"), QStringLiteral("data")}) ||
+        a.positional.size() != 1)
+        throw ToolUsageError{};
+    int category = -1;
+    if (a.has(QStringLiteral("category"))) {
+        bool ok = false;
+        category = a.value(QStringLiteral("category")).toInt(&ok);
+        if (!ok)
+            throw ToolUsageError{QStringLiteral("--category needs a category number")};
+    }
+    UseDataFolderOption(a);
+    struct Cleanup {
+        ~Cleanup() { FreeFoodDatabase(); }
+    } cleanup;
+    loadFoodDatabase();
+    if (category < -1 || category >= static_cast<int>(FoodTree()->Categories.size()))
+        throw ToolDataError{QStringLiteral("no category %1 (there are %2)")
+                                .arg(category)
+                                .arg(FoodTree()->Categories.size())};
+    ErrorStreamDialogs dialogs(io.err);
+    TSearchResults hits;
+    SearchFoods(hits, a.positional[0].trimmed(), category, true);
+    QByteArray out;
+    for (const auto& h : hits) {
+        const int c = CategoryOfFood(h->Original);
+        const QString name = c >= 0 ? FoodTree()->Categories[c]->Category : QString();
+        out += QStringList({QString::number(h->SearchIndex), name, h->Name, ToolNumber(h->Energy)})
+                   .join(QLatin1Char('\t'))
+                   .toUtf8() +
+               '\n';
+    }
+    io.out.write(out);
+    io.err.flush();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString csvField(const QString& s) {
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
+        !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QByteArray csvRow(const QStringList& fields) {
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << csvField(f);
+    return quoted.join(QLatin1Char(',')).toUtf8() + '\n';
+}
+
+QString isoDate(double d) {
+    return DaysToDate(d).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+TUser* findAccount(const QString& key) {
+    for (const auto& u : Users())
+        if (u->UName == key || QFileInfo(u->UDir).fileName() == key)
+            return u.get();
+    return nullptr;
+}
+
+QByteArray exportEnergy() {
+    QByteArray out =
+        csvRow({QStringLiteral("date"), QStringLiteral("E"), QStringLiteral("P"),
+                QStringLiteral("F"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("Fi"),
+                QStringLiteral("AC"), QStringLiteral("CalsPerKg"), QStringLiteral("PW"),
+                QStringLiteral("RMR"), QStringLiteral("PAL"), QStringLiteral("TEF"),
+                QStringLiteral("SECE"), QStringLiteral("TDEE"), QStringLiteral("Balance")});
+    for (const auto& r : Collection(112)) {
+        r->Load();
+        TCalStat& s = *r->Data<TCalStat>();
+        out += csvRow({isoDate(r->IDDate), ToolNumber(s.E), ToolNumber(s.P), ToolNumber(s.F),
+                       ToolNumber(s.C), ToolNumber(s.A), ToolNumber(s.Fi), ToolNumber(s.AC),
+                       QString::number(s.CalsPerKg), ToolNumber(s.PW), ToolNumber(s.GetRMR()),
+                       ToolNumber(s.GetPAL()), ToolNumber(s.GetTEF()), ToolNumber(s.GetSECE()),
+                       ToolNumber(s.GetTDEE()), ToolNumber(s.GetCalBalance())});
+    }
+    return out;
+}
+
+QByteArray exportWeights() {
+    QByteArray out = csvRow({QStringLiteral("date"), QStringLiteral("weight_kg"),
+                             QStringLiteral("body_fat_percent"), QStringLiteral("restart")});
+    for (const TWeightData& w : CopyWeighIns())
+        out += csvRow({isoDate(w.WeighInDate), ToolNumber(w.Weight),
+                       w.BodyFatPerc == -1 ? QString() : ToolNumber(w.BodyFatPerc),
+                       w.RestartCalorieEstimations ? QStringLiteral("1") : QStringLiteral("0")});
+    return out;
+}
+
+// Every food log of the account, oldest first (a day in both files counts from the current one).
+std::map<int, std::unique_ptr<TDaysMeals>> readFoodLogs(const TUser& u) {
+    std::map<int, std::unique_ptr<TDaysMeals>> logs;
+    for (const char* name : {"FDBA.DAT", "FDBC.DAT"}) {
+        const QString path = u.FilePath(QString::fromLatin1(name));
+        if (!QFileInfo::exists(path))
+            continue;
+        XMLDB db(path, 394857);
+        for (int i = 0; i < db.Count(); ++i) {
+            const XMLHandle& h = db.Handle(i);
+            if (h.hXMLID != 12)
+                continue;
+            const XMLNode* doc = db.Load(h.hXMLID, h.hXMLDate, GetDataPassword());
+            if (!doc)
+                continue;
+            auto log = DayFromXML(*doc);
+            log->SortMealsByTime();
+            logs[WholeDay(h.hXMLDate)] = std::move(log);
+        }
+        db.FreeComitted();
+    }
+    return logs;
+}
+
+QByteArray exportFoods(const TUser& u) {
+    QByteArray out =
+        csvRow({QStringLiteral("date"), QStringLiteral("meal"), QStringLiteral("meal_time"),
+                QStringLiteral("food"), QStringLiteral("quantity"), QStringLiteral("unit"),
+                QStringLiteral("grams"), QStringLiteral("energy_kcal"), QStringLiteral("protein_g"),
+                QStringLiteral("fat_g"), QStringLiteral("carbohydrate_g"),
+                QStringLiteral("alcohol_g"), QStringLiteral("fiber_g")});
+    for (const auto& [day, log] : readFoodLogs(u)) {
+        for (const auto& meal : log->Meals) {
+            const QString time = DayFractionToTime(meal->TOD).toString(QStringLiteral("HH:mm"));
+            for (const auto& f : meal->WFL) {
+                const TDietComp d = f->GetDietComp();
+                const QString unit =
+                    f->IsGramsUnit() ? QStringLiteral("grams") : f->Weights[f->WIndex].Name;
+                out +=
+                    csvRow({isoDate(day), meal->MealName, time, f->Name, f->WModifierString, unit,
+                            ToolNumber(d.G), ToolNumber(d.Calories), ToolNumber(d.P),
+                            ToolNumber(d.F), ToolNumber(d.C), ToolNumber(d.A), ToolNumber(d.Fi)});
+            }
+        }
+    }
+    return out;
+}
+
+int exportCommand(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args, {QStringLiteral("data"), QStringLiteral("password")}) ||
+        a.positional.size() != 2)
+        throw ToolUsageError{};
+    const QString kind = a.positional[1];
+    if (kind != QLatin1String("energy") && kind != QLatin1String("weights") &&
+        kind != QLatin1String("foods"))
+        throw ToolUsageError{QStringLiteral("KIND is energy, weights or foods")};
+    UseDataFolderOption(a);
+    LoadUsers();
+    struct Cleanup {
+        ~Cleanup() {
+            try {
+                CloseUserCollections();
+            } catch (const EHalvoraError&) {
+            }
+            FreeUsers();
+        }
+    } cleanup;
+    TUser* u = findAccount(a.positional[0]);
+    if (!u)
+        throw ToolDataError{QStringLiteral("no account %1").arg(a.positional[0])};
+    if (u->UPass != a.value(QStringLiteral("password")))
+        throw ToolDataError{QStringLiteral("Invalid password")};
+
+    // What login does for the energy model; it stores what it recomputes.
+    u->Login();
+    OpenUserCollections(u->UDir);
+    ClearWeightChangeFlags();
+    InitCalorieEstimations();
+
+    QByteArray out;
+    if (kind == QLatin1String("energy"))
+        out = exportEnergy();
+    else if (kind == QLatin1String("weights"))
+        out = exportWeights();
+    else
+        out = exportFoods(*u);
+    CloseUserCollections();
+    io.out.write(out);
+    return 0;
+}
+
+} // namespace
+
+void AddNutritionCommands(std::vector<ToolCommandInfo>& commands) {
+    commands.push_back({QStringLiteral("search"),
+                        QStringLiteral("search QUERY [--category N] [--data DIR]"), search});
+    commands.push_back(
+        {QStringLiteral("export"),
+         QStringLiteral("export ACCOUNT energy|weights|foods [--data DIR] [--password P]"),
+         exportCommand});
+}
