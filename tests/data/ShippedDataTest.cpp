@@ -1,6 +1,7 @@
 // The shipped data files as the build writes them, read back with the storage readers, and the
 // generator itself on small tables of its own.
 #include "TestSupport.h"
+#include "nutrition/FoodDatabase.h"
 #include "startup/StringResources.h"
 #include "storage/Errors.h"
 #include "storage/XMLDatabase.h"
@@ -187,6 +188,44 @@ TEST_F(ShippedDataTest, ServingUnitsStartWithTheDefaultDictionary) {
     }
     EXPECT_EQ(grams[QStringLiteral("g")], 1);
     EXPECT_EQ(grams[QStringLiteral("cup")], kUnknownGrams);
+}
+
+TEST_F(ShippedDataTest, ProgramLoadsTheFoodsAndUnitsAndFindsAFood) {
+    shipped(QStringLiteral("foods.dat"));
+    shipped(QStringLiteral("FW.DAT"));
+    struct Release {
+        ~Release() {
+            FreeFoodDatabase();
+            FreeServingUnits();
+        }
+    } release;
+    LoadFoodFile();
+    AddCategory(QStringLiteral("User-Added Foods"));
+    AddCategory(QStringLiteral("Recipes"));
+    ASSERT_TRUE(FoodTree());
+    EXPECT_EQ(FoodTree()->Categories.size(), 27u);
+
+    TSearchResults hits;
+    SearchFoods(hits, QStringLiteral("butter salted"), -1, false);
+    const TFoodItem* butter = nullptr;
+    for (const auto& h : hits)
+        if (h->SearchIndex == 1 && h->Name == QStringLiteral("Butter, salted"))
+            butter = h->Original;
+    ASSERT_TRUE(butter);
+    EXPECT_DOUBLE_EQ(butter->Energy, 717);
+    EXPECT_DOUBLE_EQ(butter->Fats, 81.11);
+    EXPECT_DOUBLE_EQ(butter->EN[5], 215);
+    // The reader adds "oz" to a food whose measures have none.
+    ASSERT_EQ(butter->Weights.size(), 5u);
+    EXPECT_EQ(butter->Weights.back().Name, QStringLiteral("oz"));
+
+    LoadServingUnits();
+    const std::vector<TWeightItem> defaults = DefaultServingUnits();
+    ASSERT_GT(ServingUnits().size(), defaults.size());
+    for (size_t i = 0; i < defaults.size(); ++i) {
+        EXPECT_EQ(ServingUnits()[i].Name, defaults[i].Name);
+        EXPECT_EQ(ServingUnits()[i].Grams, defaults[i].Grams) << defaults[i].Name.toStdString();
+    }
 }
 
 // --- SAA.DAT -----------------------------------------------------------------------------------
