@@ -13,5 +13,9 @@ void LoadRecipes();
 // Stores a recipe under its RID (a free number is taken first when it is -1).
 void SaveRecipe(TFoodItem& recipe);
 void DeleteRecipe(TFoodItem& recipe);
+// Gives an older stored food the values of the database food of the same name: the food itself,
+// or for a recipe each ingredient (and then the recipe's totals are recomputed). True when any
+// value changed. The upgrade passes of recipes, menus, frequent foods and food logs share it.
+bool FillStoredFoodFromDatabase(TFoodItem& food, bool alsoMainValues);
 // The one-time pass that fills missing nutrients of recipe ingredients from the food database.
 void UpgradeRecipes();
