@@ -183,9 +183,11 @@ void SaveFoodLog(TDaysMeals& log) {
         cal->A = total.A;
         cal->Fi = total.Fi;
         record->Save();
-        record->Commit();
+        // The replay commits every record file; otherwise the day's own file is committed.
         if (IsInEstimationSpan(day))
             UpdateCalorieEstimations();
+        else
+            record->Commit();
     }
 
     XMLDB* target;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QtEndian>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -569,15 +570,26 @@ QString FormatXMLFloat(double value) {
                          : QStringLiteral("                   -Inf");
     if (value == 0.0)
         value = 0.0; // a negative zero is written as zero
+    // to_chars rounds exactly as printf does, without its cost: d.ddddddddddddddde+xx.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(value));
-    // buf is d.ddddddddddddddE+xx (two or three exponent digits): widen the exponent to four.
-    const char* epos = std::strchr(buf, 'E');
-    const int exponent = std::atoi(epos + 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const char* epos = std::find(buf, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(epos + (epos[1] == '+' ? 2 : 1), r.ptr, exponent);
     char out[32];
-    std::snprintf(out, sizeof out, "%c%.*sE%c%04d", value < 0 ? '-' : ' ',
-                  static_cast<int>(epos - buf), buf, exponent < 0 ? '-' : '+', std::abs(exponent));
-    return QString::fromLatin1(out);
+    out[0] = value < 0 ? '-' : ' ';
+    const qsizetype mantissa = epos - buf;
+    std::memcpy(out + 1, buf, mantissa);
+    char* p = out + 1 + mantissa;
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    const int e = std::abs(exponent);
+    *p++ = static_cast<char>('0' + e / 1000);
+    *p++ = static_cast<char>('0' + e / 100 % 10);
+    *p++ = static_cast<char>('0' + e / 10 % 10);
+    *p++ = static_cast<char>('0' + e % 10);
+    return QString::fromLatin1(out, p - out);
 }
 
 double ParseXMLFloat(const QString& text) {
@@ -624,14 +636,30 @@ QString FormatGeneralFloat(double value) {
 }
 
 QByteArray ZCompress(const QByteArray& data) {
-    uLongf bound = compressBound(static_cast<uLong>(data.size()));
-    QByteArray out(static_cast<qsizetype>(bound), Qt::Uninitialized);
-    const int rc =
-        compress(reinterpret_cast<Bytef*>(out.data()), &bound,
-                 reinterpret_cast<const Bytef*>(data.constData()), static_cast<uLong>(data.size()));
-    if (rc != Z_OK)
+    // The zlib stream of compress() at the default level. Small documents (most records) get a
+    // window and hash sized to them: setting up and clearing the default ones costs far more
+    // than compressing a few hundred bytes.
+    int windowBits = 15, memLevel = 8;
+    while (windowBits > 9 && (qsizetype(1) << (windowBits - 1)) >= data.size())
+        --windowBits;
+    if (windowBits < 15)
+        memLevel = qMax(1, windowBits - 7);
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, memLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
         throw EInternalError(QStringLiteral("zlib compression failed"));
-    out.resize(static_cast<qsizetype>(bound));
+    const uLong bound = deflateBound(&zs, static_cast<uLong>(data.size()));
+    QByteArray out(static_cast<qsizetype>(bound), Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(bound);
+    const int rc = deflate(&zs, Z_FINISH);
+    const qsizetype produced = static_cast<qsizetype>(zs.total_out);
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        throw EInternalError(QStringLiteral("zlib compression failed"));
+    out.resize(produced);
     return out;
 }
 
