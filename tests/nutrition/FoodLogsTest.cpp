@@ -139,8 +139,7 @@ TEST_F(FoodLogsTest, ArchivePassMovesOldLogsOnce) {
     EXPECT_EQ(ArchivedFoodLogFile().RawRecord(0), raw); // byte for byte
 
     CloseFoodLogFiles();
-    clock.~FixedClock();
-    new (&clock) FixedClock(2025, 7, 30);
+    Clock::SetFixedNow(QDateTime(QDate(2025, 7, 30), QTime(12, 0)));
     OpenFoodLogFiles(user->UDir);
     // Now the first log is 89 days old: every log of 30 days or more moves.
     EXPECT_EQ(CurrentFoodLogFile().Count(), 0);
