@@ -126,8 +126,8 @@ TEST_F(FrequentFoodsTest, ReadingCountAndFlag) {
 TEST_F(FrequentFoodsTest, CountedUsesPersistWithTheFoodsUnitsAndRecipe) {
     const TFoodItem bread = food(QStringLiteral("Bread"), 250, 9);
     const TFoodItem toast = recipe(QStringLiteral("Toast"), bread, 60);
-    use(bread, 3);
     use(toast);
+    use(bread, 3);
     ASSERT_EQ(list().size(), 2u);
     EXPECT_EQ(entry(QStringLiteral("Bread")).UsageCount, 3);
     EXPECT_GE(entry(QStringLiteral("Bread")).FID, 10);
@@ -308,4 +308,18 @@ TEST_F(FrequentFoodsTest, UpgradeFillsMissingNutrientsFromTheDatabase) {
     EXPECT_DOUBLE_EQ(entry(QStringLiteral("Apple, raw")).EN[2], 107);
     EXPECT_DOUBLE_EQ(entry(QStringLiteral("Pie")).Energy, 178);
     EXPECT_NE(ReadFileBytes(data.file(QStringLiteral("FF.DAT"))), before);
+}
+
+TEST_F(FrequentFoodsTest, FrequentFoodsRankFirstInSearches) {
+    LoadSmallFoodTree(data.path());
+    UserFoodsCategory()->FList.push_back(std::make_unique<TFoodItem>(QStringLiteral("Raw honey")));
+    const TFoodItem& apple = *FoodTree()->Categories[0]->FList[0];
+    ASSERT_EQ(apple.Name, QStringLiteral("Apple, raw"));
+    use(apple, 12);
+    TSearchResults hits;
+    SearchFoods(hits, QStringLiteral("raw"), -1, false);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0]->Original, &apple);
+    EXPECT_EQ(hits[0]->SearchIndex, -12);
+    EXPECT_EQ(hits[1]->Name, QStringLiteral("Raw honey"));
 }
