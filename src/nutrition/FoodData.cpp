@@ -154,31 +154,42 @@ TWFoodItem& TWFoodItem::operator=(const TWFoodItem& other) {
     return *this;
 }
 
+namespace {
+// Stored values far beyond any real food or serving (a damaged or foreign record) are capped, so
+// that products and sums of them stay finite.
+constexpr double kLargestValue = 1e9;
+double bounded(double v) {
+    if (!std::isfinite(v))
+        return 0;
+    return v > kLargestValue ? kLargestValue : v < -kLargestValue ? -kLargestValue : v;
+}
+} // namespace
+
 bool TWFoodItem::IsGramsUnit() const {
     return WIndex < 0 || WIndex >= static_cast<int>(Weights.size());
 }
 
 double TWFoodItem::ServingGrams() const {
-    const double quantity = std::isfinite(WModifier) && WModifier > 0 ? WModifier : 0;
+    const double quantity = WModifier > 0 ? bounded(WModifier) : 0;
     if (IsGramsUnit())
         return quantity;
     const TWeightItem& unit = Weights[WIndex];
-    const double q = std::isfinite(unit.Quant) && unit.Quant > 0 ? unit.Quant : 1;
-    const double g = std::isfinite(unit.Grams) ? unit.Grams : 0;
-    return g * quantity / q;
+    const double q = unit.Quant > 0 ? bounded(unit.Quant) : 1;
+    const double g = bounded(unit.Grams);
+    return bounded(g * quantity / q);
 }
 
 void TWFoodItem::GetDietComp(TDietComp& r) const {
     const double g = ServingGrams();
     const double x = g * 0.01;
-    r.P = Proteins * x;
-    r.F = Fats * x;
-    r.C = Carbs * x;
-    r.A = Alcohol * x;
-    r.Fi = Fiber * x;
-    r.Calories = Energy * x;
+    r.P = bounded(Proteins) * x;
+    r.F = bounded(Fats) * x;
+    r.C = bounded(Carbs) * x;
+    r.A = bounded(Alcohol) * x;
+    r.Fi = bounded(Fiber) * x;
+    r.Calories = bounded(Energy) * x;
     for (int i = 0; i < kNutrientCount; ++i)
-        r.EN[i] = EN[i] * x;
+        r.EN[i] = bounded(EN[i]) * x;
     r.G = g;
 }
 

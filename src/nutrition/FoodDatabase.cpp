@@ -18,9 +18,14 @@ namespace {
 std::unique_ptr<TFoodTree> gTree;
 std::unique_ptr<std::vector<TWeightItem>> gUnits;
 
-// The look-up cache of FillNutrientsFromDatabase: lower-cased name -> database food or miss.
+// The look-up cache of FillNutrientsFromDatabase: lower-cased name -> the values found, or a
+// miss. It keeps copies: a food of the tree (a user food) may be deleted after it was found.
 constexpr int kNutrientCacheSize = 1000;
-QHash<QString, const TFoodItem*> gNutrientCache;
+struct CachedNutrients {
+    bool found = false;
+    TFoodItem values;
+};
+QHash<QString, CachedNutrients> gNutrientCache;
 
 const QString kOz = QStringLiteral("oz");
 
@@ -297,7 +302,8 @@ bool FillNutrientsFromDatabase(TFoodItem& item, bool alsoMainValues) {
     const QString key = item.Name.toLower();
     const TFoodItem* match = nullptr;
     if (auto cached = gNutrientCache.constFind(key); cached != gNutrientCache.constEnd()) {
-        match = cached.value();
+        if (cached->found)
+            match = &cached->values;
     } else {
         const int last = static_cast<int>(gTree->Categories.size()) - 1;
         for (int c = 0; c < last && !match; ++c) {
@@ -310,8 +316,15 @@ bool FillNutrientsFromDatabase(TFoodItem& item, bool alsoMainValues) {
                 }
             }
         }
-        if (gNutrientCache.size() < kNutrientCacheSize)
-            gNutrientCache.insert(key, match);
+        if (gNutrientCache.size() < kNutrientCacheSize) {
+            CachedNutrients entry;
+            entry.found = match != nullptr;
+            if (match)
+                entry.values.CopyValuesFrom(*match);
+            match = &gNutrientCache.insert(key, entry)->values;
+            if (!entry.found)
+                match = nullptr;
+        }
     }
     if (!match)
         return false;

@@ -3,6 +3,7 @@
 #include "energy/CalorieStat.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/FoodXML.h"
+#include "nutrition/Recipes.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
@@ -89,19 +90,6 @@ public:
     }
 };
 
-bool upgradeFood(TWFoodItem& food) {
-    if (!NutrientsAllZero(food.EN))
-        return false;
-    if (!food.Recepta)
-        return FillNutrientsFromDatabase(food, false);
-    bool changed = false;
-    for (auto& ing : food.Recepta->Ingredients)
-        changed = FillNutrientsFromDatabase(*ing, false) || changed;
-    if (changed)
-        food.DietCompRecalc();
-    return changed;
-}
-
 void upgradeFile(XMLDB& file) {
     std::vector<double> days;
     for (int i = 0; i < file.Count(); ++i)
@@ -114,7 +102,8 @@ void upgradeFile(XMLDB& file) {
         bool changed = false;
         for (auto& meal : log->Meals)
             for (auto& food : meal->WFL)
-                changed = upgradeFood(*food) || changed;
+                if (NutrientsAllZero(food->EN))
+                    changed = FillStoredFoodFromDatabase(*food, false) || changed;
         if (changed)
             file.Save(DayToXML(*log), kLogRecord, WholeDay(log->ForDate), GetDataPassword());
         file.FreeComitted();

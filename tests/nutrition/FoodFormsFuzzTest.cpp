@@ -17,8 +17,8 @@ std::unique_ptr<XMLNode> fixture(const char* name) {
 } // namespace
 
 // A logged food of 1e300 grams of a food of 1e300 kcal per 100 g: both values are finite, their
-// product is not. Disabled until the serving arithmetic bounds what it multiplies.
-TEST(FoodFormsFuzz, DISABLED_HugeStoredValuesComputeFiniteFigures) {
+// product is not.
+TEST(FoodFormsFuzz, HugeStoredValuesComputeFiniteFigures) {
     const auto doc = fixture("huge-values.txt");
     ASSERT_TRUE(doc);
     const auto w = WFoodFromXML(*doc);
