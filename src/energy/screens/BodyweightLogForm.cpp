@@ -34,6 +34,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFBodyweightLog"));
     setWindowTitle(QStringLiteral("Log Bodyweight and Body Fat %"));
+    setProperty("helpTopic", kHelpTopic);
 
     auto* listBox = new QGroupBox(QStringLiteral("Reported Bodyweights and Body Fat %"), this);
     listBox->setObjectName(QStringLiteral("listGroup"));

@@ -30,6 +30,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 TFDietGoals::TFDietGoals(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFDietGoals"));
     setWindowTitle(QStringLiteral("Define my current dietary composition goals"));
+    setProperty("helpTopic", kHelpTopic);
     const TMetricSystem metric = Configurator().MetricSystem();
     const TEnergySystem energy = Configurator().EnergySystem();
 

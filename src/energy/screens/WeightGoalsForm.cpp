@@ -43,6 +43,7 @@ qreal chartX(double day) {
 TFWeightGoals::TFWeightGoals(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFWeightGoals"));
     setWindowTitle(QStringLiteral("Set my bodyweight goals over a period of time"));
+    setProperty("helpTopic", kHelpTopic);
 
     fGoal = new QComboBox(this);
     fGoal->setObjectName(QStringLiteral("goalCombo"));

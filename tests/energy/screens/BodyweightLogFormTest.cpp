@@ -1,6 +1,7 @@
 #include "energy/screens/BodyweightLogForm.h"
 #include "EnergyScreenFixture.h"
 #include "energy/CalorieStat.h"
+#include "startup/screens/HelpHook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,6 +108,11 @@ TEST_F(BodyweightLogFormTest, LogsChecksAndDeletesWeighIns) {
 
 TEST_F(BodyweightLogFormTest, CancelAsksBeforeDiscardingChanges) {
     TFBodyweightLog d(today);
+    int topic = 0;
+    SetHelpTopicHandler([&](int t) { topic = t; });
+    click(d, "helpButton");
+    SetHelpTopicHandler({});
+    EXPECT_EQ(topic, 72);
     markOpen(d);
     click(d, "cancelButton");
     EXPECT_TRUE(dialogs.shown.empty());

@@ -1,5 +1,6 @@
 #include "energy/screens/DietGoalsForm.h"
 #include "EnergyScreenFixture.h"
+#include "startup/screens/HelpHook.h"
 
 #include <QComboBox>
 
@@ -30,6 +31,11 @@ TEST_F(DietGoalsFormTest, OpensWithoutGoalsAndChecksBeforeAdopting) {
     EXPECT_EQ(child<QComboBox>(d, "fatsMeasurement")->currentText(),
               QStringLiteral("% of the calories"));
     EXPECT_EQ(child<QLineEdit>(d, "allowanceEdit")->text(), QStringLiteral("5"));
+    int topic = 0;
+    SetHelpTopicHandler([&](int t) { topic = t; });
+    click(d, "helpButton");
+    SetHelpTopicHandler({});
+    EXPECT_EQ(topic, 76);
 
     setRow(d, "protein", 0, QStringLiteral("30"), 3);
     EXPECT_TRUE(child<QLineEdit>(d, "proteinQuantity")->isEnabled());

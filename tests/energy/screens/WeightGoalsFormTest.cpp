@@ -1,9 +1,13 @@
 #include "energy/screens/WeightGoalsForm.h"
 #include "EnergyScreenFixture.h"
 
+#include "startup/screens/HelpHook.h"
+
+#include <QApplication>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 
@@ -48,6 +52,12 @@ TEST_F(WeightGoalsFormTest, OpensOnMaintenanceAndDescribesIt) {
     EXPECT_EQ(shaft(d), QList<QPointF>({{chartX(today), 60}, {chartX(today + 30), 60}}));
     EXPECT_TRUE(description(d).isEmpty());
 
+    int topic = 0;
+    SetHelpTopicHandler([&](int t) { topic = t; });
+    click(d, "helpButton");
+    SetHelpTopicHandler({});
+    EXPECT_EQ(topic, 77);
+
     click(d, "calculateButton");
     EXPECT_TRUE(description(d).startsWith(QStringLiteral("Ada,")));
     EXPECT_TRUE(description(d).contains(
@@ -79,6 +89,12 @@ TEST_F(WeightGoalsFormTest, TheTargetDecidesTheGoalAndMustLieAhead) {
         description(d).contains(QStringLiteral("to reach your goal weight of 63 kg on 14 Jul 2025 "
                                                "you need to gain 3 kg(0.7 kg per week).")));
     EXPECT_EQ(shaft(d).last(), QPointF(chartX(today + 29), 63));
+
+    // Leaving the field with a lower target turns the goal into a loss at once.
+    typeWeight(d, "targetWeightEdit", QStringLiteral("58"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(child<TWeightEdit>(d, "targetWeightEdit")->Edit(), &out);
+    EXPECT_EQ(goal(d), QStringLiteral("Lose weight"));
 
     setTargetDay(d, today);
     click(d, "calculateButton");
