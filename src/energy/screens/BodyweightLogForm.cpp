@@ -113,6 +113,8 @@ TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(par
     connect(cancel, &QPushButton::clicked, this, &TFBodyweightLog::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
     connect(fList, &QTreeWidget::itemSelectionChanged, this, &TFBodyweightLog::onRowSelected);
+    // A click on the row that is already selected brings its day back as well.
+    connect(fList, &QTreeWidget::itemClicked, this, &TFBodyweightLog::onRowSelected);
 
     fLog.Open();
     fDate->setDate(DaysToDate(startDay));

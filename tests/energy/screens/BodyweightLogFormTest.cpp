@@ -79,6 +79,12 @@ TEST_F(BodyweightLogFormTest, LogsChecksAndDeletesWeighIns) {
     EXPECT_EQ(weightText(d), QStringLiteral("80"));
     EXPECT_EQ(bodyFat(d), QStringLiteral("25"));
     EXPECT_TRUE(child<QCheckBox>(d, "restartCheck")->isChecked());
+    setDay(d, today - 1);
+    EXPECT_TRUE(weightText(d).isEmpty());
+    QTreeWidget* list = child<QTreeWidget>(d, "weighInList");
+    Q_EMIT list->itemClicked(list->topLevelItem(1), 0); // the selected row once more
+    EXPECT_EQ(child<QDateEdit>(d, "weighInDateEdit")->date(), QDate(2025, 6, 5));
+    EXPECT_EQ(weightText(d), QStringLiteral("80"));
 
     // Logging that day again overwrites its entry.
     setBodyFat(d, QStringLiteral("I don't know"));
