@@ -1,5 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "energy/screens/BodyweightLogForm.h"
+#include "energy/screens/DietGoalsForm.h"
+#include "energy/screens/WeightGoalsForm.h"
 #include "startup/DialogService.h"
 #include "startup/Formatting.h"
 #include "startup/Session.h"
@@ -65,6 +68,18 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("Exit..."), this, &MainWindow::ExitProgram);
     exit->setObjectName(QStringLiteral("exitAction"));
+
+    QMenu* body = menuBar()->addMenu(QStringLiteral("&Bodyweight"));
+    QAction* weighIn = body->addAction(QStringLiteral("Log Bodyweight and Body Fat %"), this,
+                                       &MainWindow::openBodyweightLog);
+    weighIn->setObjectName(QStringLiteral("bodyweightLogAction"));
+    body->addSeparator();
+    QAction* weightGoals =
+        body->addAction(QStringLiteral("Setting Weight Goals"), this, &MainWindow::openWeightGoals);
+    weightGoals->setObjectName(QStringLiteral("weightGoalsAction"));
+    QAction* dietGoals = body->addAction(QStringLiteral("Dietary Composition Goal Setting"), this,
+                                         &MainWindow::openDietGoals);
+    dietGoals->setObjectName(QStringLiteral("dietGoalsAction"));
 
     QMenu* personal = menuBar()->addMenu(QStringLiteral("&Personal"));
     QAction* options = personal->addAction(QStringLiteral("Localization Options..."), this,
@@ -138,5 +153,29 @@ void MainWindow::openLocalizationOptions() {
         return;
     TFInternationalOptions options(u->FilePath(QStringLiteral("CI.DAT")), this);
     ExecScreen(options);
+    RefreshDay();
+}
+
+void MainWindow::openBodyweightLog() {
+    if (!CurrentUser())
+        return;
+    TFBodyweightLog screen(DateToDays(fCalendar->selectedDate()), this);
+    ExecScreen(screen);
+    RefreshDay();
+}
+
+void MainWindow::openWeightGoals() {
+    if (!CurrentUser())
+        return;
+    TFWeightGoals screen(this);
+    ExecScreen(screen);
+    RefreshDay();
+}
+
+void MainWindow::openDietGoals() {
+    if (!CurrentUser())
+        return;
+    TFDietGoals screen(this);
+    ExecScreen(screen);
     RefreshDay();
 }

@@ -33,6 +33,9 @@ private:
     void buildMenus();
     void setPanelsVisible(bool visible);
     void openLocalizationOptions();
+    void openBodyweightLog();
+    void openWeightGoals();
+    void openDietGoals();
 
     QWidget* fHeader;
     QWidget* fDayPanel;

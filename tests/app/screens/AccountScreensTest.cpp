@@ -14,10 +14,12 @@
 #include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,4 +251,28 @@ TEST_F(AccountScreensTest, ClosingTheLoginScreenEndsTheProgram) {
               QStringList({QStringLiteral("TFAddUserForm"), QStringLiteral("TFLoginForm")}));
     EXPECT_TRUE(ended);
     EXPECT_EQ(CurrentUser(), nullptr);
+}
+
+TEST_F(AccountScreensTest, MenusOpenTheBodyweightAndGoalScreens) {
+    screens.then([&](QDialog& d) { fillValidAccount(d), click(d, "okButton"); });
+    MainWindow w;
+    w.RunActivationSequence();
+    ASSERT_NE(CurrentUser(), nullptr);
+    w.Calendar()->setSelectedDate(QDate(2025, 6, 10));
+    screens.then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Log Bodyweight and Body Fat %"));
+        EXPECT_EQ(child<QDateEdit>(d, "weighInDateEdit")->date(), QDate(2025, 6, 10));
+        d.reject();
+    });
+    screens.then([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("TFWeightGoals"));
+        d.reject();
+    });
+    screens.then([&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("TFDietGoals"));
+        d.reject();
+    });
+    for (const char* action : {"bodyweightLogAction", "weightGoalsAction", "dietGoalsAction"})
+        w.findChild<QAction*>(QLatin1String(action))->trigger();
+    EXPECT_TRUE(screens.done());
 }
