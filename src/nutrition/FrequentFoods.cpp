@@ -4,7 +4,7 @@
 #include "nutrition/FoodXML.h"
 #include "nutrition/Recipes.h"
 #include "storage/Errors.h"
-#include "storage/XMLDatabase.h"
+#include "storage/RecordFile.h"
 #include "storage/XMLUtil.h"
 
 #include <QDir>
@@ -13,20 +13,11 @@
 
 namespace {
 
-constexpr qint32 kSignature = 643332;
-constexpr qint32 kFirstRecord = 10;
-constexpr qint32 kLastRecord = 2147483642;
 // A use that makes a food one of the favourites by itself: the 11th.
 constexpr int kShownAfterUses = 10;
 
-std::unique_ptr<XMLDB> gFile;
+TRecordFile gFile(643332, "frequent foods");
 std::unique_ptr<TFrequentFoodList> gList;
-
-XMLDB& file() {
-    if (!gFile)
-        throw EInternalError(QStringLiteral("The frequent foods file is not open"));
-    return *gFile;
-}
 
 TFrequentFoodList& list() {
     if (!gList)
@@ -72,48 +63,30 @@ std::unique_ptr<TFrequentFood> FrequentFoodFromXML(const XMLNode& n) {
 // ---------------------------------------------------------------------------------------------
 
 void OpenFrequentFoodsFile(const QString& userFolder) {
-    CloseFrequentFoodsFile();
-    gFile =
-        std::make_unique<XMLDB>(QDir(userFolder).filePath(QStringLiteral("FF.DAT")), kSignature);
+    gFile.Open(QDir(userFolder).filePath(QStringLiteral("FF.DAT")));
 }
 
 void CloseFrequentFoodsFile() {
-    if (!gFile)
-        return;
-    // Released even when the commit fails: the error still reaches the caller.
-    const std::unique_ptr<XMLDB> db = std::move(gFile);
-    db->Close();
+    gFile.Close();
 }
 
 bool FrequentFoodsFileOpen() {
-    return gFile != nullptr;
+    return gFile.IsOpen();
 }
 
 void CommitFrequentFoods() {
-    if (!gFile)
-        return;
-    gFile->Commit();
-    gFile->FreeComitted();
+    gFile.Commit();
 }
 
 void LoadFrequentFoods() {
     if (gList)
         return;
-    XMLDB& db = file();
     auto loaded = std::make_unique<TFrequentFoodList>();
-    for (int i = 0; i < db.Count(); ++i) {
-        const XMLHandle& h = db.Handle(i);
-        // Only the newest record of a number counts.
-        if (h.hXMLID < kFirstRecord || db.FindXMLHandle(h.hXMLID, h.hXMLDate) != i)
-            continue;
-        const qint32 id = h.hXMLID;
-        const XMLNode* doc = db.Load(id, h.hXMLDate, GetDataPassword());
-        if (!doc)
-            continue;
-        auto q = FrequentFoodFromXML(*doc);
+    gFile.ForEachRecord([&loaded](qint32 id, const XMLNode& doc) {
+        auto q = FrequentFoodFromXML(doc);
         q->FID = id;
         loaded->push_back(std::move(q));
-    }
+    });
     gList = std::move(loaded);
     SortFrequentFoodsByUsage();
 }
@@ -127,17 +100,11 @@ TFrequentFoodList* FrequentFoodList() {
 }
 
 void SaveFrequentFood(TFrequentFood& q) {
-    XMLDB& db = file();
-    const qint32 id = q.FID == -1 ? db.GetFreeID(kFirstRecord, kLastRecord) : q.FID;
-    db.Save(FrequentFoodToXML(q), id, 0, GetDataPassword());
-    q.FID = id;
+    gFile.SaveRecord(q.FID, FrequentFoodToXML(q));
 }
 
 void DeleteFrequentFood(TFrequentFood& q) {
-    if (q.FID == -1)
-        return;
-    file().Delete(q.FID, 0);
-    q.FID = -1;
+    gFile.DeleteRecord(q.FID);
 }
 
 int FindFrequentFood(const TFoodItem& food) {

@@ -4,29 +4,16 @@
 #include "nutrition/Recipes.h"
 #include "startup/DataFolder.h"
 #include "storage/Errors.h"
-#include "storage/XMLDatabase.h"
+#include "storage/RecordFile.h"
 #include "storage/XMLUtil.h"
 
 namespace {
 
-constexpr qint32 kSignature = 834763;
-constexpr qint32 kFirstRecord = 10;
-constexpr qint32 kLastRecord = 2147483642;
-
-std::unique_ptr<XMLDB> gFile;
+TRecordFile gFile(834763, "menus");
 std::unique_ptr<TMenuList> gMenus;
 
-XMLDB& file() {
-    if (!gFile)
-        throw EInternalError(QStringLiteral("The menus file is not open"));
-    return *gFile;
-}
-
-std::unique_ptr<TDaysMeals> readMenu(XMLDB& db, qint32 id, double date) {
-    const XMLNode* doc = db.Load(id, date, GetDataPassword());
-    if (!doc)
-        return nullptr;
-    auto menu = DayFromXML(*doc);
+std::unique_ptr<TDaysMeals> readMenu(qint32 id, const XMLNode& doc) {
+    auto menu = DayFromXML(doc);
     menu->MID = id;
     return menu;
 }
@@ -34,34 +21,23 @@ std::unique_ptr<TDaysMeals> readMenu(XMLDB& db, qint32 id, double date) {
 } // namespace
 
 void OpenMenusFile() {
-    CloseMenusFile();
-    gFile = std::make_unique<XMLDB>(GetDataFolder() + QStringLiteral("FM.DAT"), kSignature);
+    gFile.Open(GetDataFolder() + QStringLiteral("FM.DAT"));
 }
 
 void CloseMenusFile() {
-    if (!gFile)
-        return;
-    // Released even when the commit fails: the error still reaches the caller.
-    const std::unique_ptr<XMLDB> db = std::move(gFile);
-    db->Close();
+    gFile.Close();
 }
 
 bool MenusFileOpen() {
-    return gFile != nullptr;
+    return gFile.IsOpen();
 }
 
 void LoadSavedMenus() {
     if (gMenus)
         return;
-    XMLDB& db = file();
     auto loaded = std::make_unique<TMenuList>();
-    for (int i = 0; i < db.Count(); ++i) {
-        const XMLHandle& h = db.Handle(i);
-        if (h.hXMLID < kFirstRecord || db.FindXMLHandle(h.hXMLID, h.hXMLDate) != i)
-            continue;
-        if (auto menu = readMenu(db, h.hXMLID, h.hXMLDate))
-            loaded->push_back(std::move(menu));
-    }
+    gFile.ForEachRecord(
+        [&loaded](qint32 id, const XMLNode& doc) { loaded->push_back(readMenu(id, doc)); });
     gMenus = std::move(loaded);
 }
 
@@ -74,17 +50,11 @@ TMenuList* SavedMenus() {
 }
 
 void SaveMenu(TDaysMeals& m) {
-    XMLDB& db = file();
-    const qint32 id = m.MID == -1 ? db.GetFreeID(kFirstRecord, kLastRecord) : m.MID;
-    db.Save(DayToXML(m), id, 0, GetDataPassword());
-    m.MID = id;
+    gFile.SaveRecord(m.MID, DayToXML(m));
 }
 
 void DeleteMenu(TDaysMeals& m) {
-    if (m.MID == -1)
-        return;
-    file().Delete(m.MID, 0);
-    m.MID = -1;
+    gFile.DeleteRecord(m.MID);
 }
 
 TDaysMeals* ReloadMenu(const TDaysMeals& m) {
@@ -94,9 +64,10 @@ TDaysMeals* ReloadMenu(const TDaysMeals& m) {
     for (auto& entry : *gMenus) {
         if (entry->MID != mid)
             continue;
-        auto fresh = readMenu(file(), mid, 0);
-        if (!fresh)
+        const XMLNode* doc = gFile.Get().Load(mid, 0, GetDataPassword());
+        if (!doc)
             return nullptr;
+        auto fresh = readMenu(mid, *doc);
         entry = std::move(fresh);
         return entry.get();
     }

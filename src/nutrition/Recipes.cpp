@@ -4,22 +4,12 @@
 #include "nutrition/FoodXML.h"
 #include "startup/DataFolder.h"
 #include "storage/Errors.h"
-#include "storage/XMLDatabase.h"
+#include "storage/RecordFile.h"
 #include "storage/XMLUtil.h"
 
 namespace {
 
-constexpr qint32 kSignature = 1394257;
-constexpr qint32 kFirstRecord = 10;
-constexpr qint32 kLastRecord = 2147483642;
-
-std::unique_ptr<XMLDB> gFile;
-
-XMLDB& file() {
-    if (!gFile)
-        throw EInternalError(QStringLiteral("The recipe file is not open"));
-    return *gFile;
-}
+TRecordFile gFile(1394257, "recipe");
 
 TFoodList& recipes() {
     TFoodList* category = FoodTree() ? RecipesCategory() : nullptr;
@@ -58,42 +48,29 @@ bool FillStoredFoodFromDatabase(TFoodItem& food, bool alsoMainValues) {
 }
 
 void OpenRecipeFile() {
-    CloseRecipeFile();
-    gFile = std::make_unique<XMLDB>(GetDataFolder() + QStringLiteral("RBOX.DAT"), kSignature);
+    gFile.Open(GetDataFolder() + QStringLiteral("RBOX.DAT"));
 }
 
 void CloseRecipeFile() {
-    if (!gFile)
-        return;
-    // Released even when the commit fails: the error still reaches the caller.
-    const std::unique_ptr<XMLDB> db = std::move(gFile);
-    db->Close();
+    gFile.Close();
 }
 
 bool RecipeFileOpen() {
-    return gFile != nullptr;
+    return gFile.IsOpen();
 }
 
 void LoadRecipes() {
-    XMLDB& db = file();
     TFoodList& category = recipes();
     // Read everything first: an unreadable record leaves the category as it was.
     std::vector<std::unique_ptr<TFoodItem>> loaded;
-    for (int i = 0; i < db.Count(); ++i) {
-        const XMLHandle& h = db.Handle(i);
-        if (h.hXMLID < kFirstRecord || db.FindXMLHandle(h.hXMLID, h.hXMLDate) != i)
-            continue;
-        const qint32 id = h.hXMLID;
-        const XMLNode* doc = db.Load(id, h.hXMLDate, GetDataPassword());
-        if (!doc)
-            continue;
-        auto recipe = FoodFromXML(*doc);
+    gFile.ForEachRecord([&loaded](qint32 id, const XMLNode& doc) {
+        auto recipe = FoodFromXML(doc);
         // A record without its recipe part has no place to keep its number: it is not a recipe.
         if (!recipe->Recepta)
             throw EInvalidXMLFile();
         recipe->Recepta->RID = id;
         loaded.push_back(std::move(recipe));
-    }
+    });
     for (auto& r : loaded)
         category.FList.push_back(std::move(r));
 }
@@ -101,18 +78,12 @@ void LoadRecipes() {
 void SaveRecipe(TFoodItem& recipe) {
     if (!recipe.Recepta)
         throw EInternalError(QStringLiteral("Only a recipe is stored in the recipe file"));
-    XMLDB& db = file();
-    const qint32 id =
-        recipe.Recepta->RID == -1 ? db.GetFreeID(kFirstRecord, kLastRecord) : recipe.Recepta->RID;
-    db.Save(FoodToXML(recipe), id, 0, GetDataPassword());
-    recipe.Recepta->RID = id;
+    gFile.SaveRecord(recipe.Recepta->RID, FoodToXML(recipe));
 }
 
 void DeleteRecipe(TFoodItem& recipe) {
-    if (!recipe.Recepta || recipe.Recepta->RID == -1)
-        return;
-    file().Delete(recipe.Recepta->RID, 0);
-    recipe.Recepta->RID = -1;
+    if (recipe.Recepta)
+        gFile.DeleteRecord(recipe.Recepta->RID);
 }
 
 void UpgradeRecipes() {

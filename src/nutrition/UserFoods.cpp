@@ -4,13 +4,11 @@
 #include "nutrition/FoodXML.h"
 #include "startup/DataFolder.h"
 #include "storage/Errors.h"
-#include "storage/XMLDatabase.h"
+#include "storage/RecordFile.h"
 #include "storage/XMLUtil.h"
 
 namespace {
 constexpr qint32 kSignature = 10293948;
-constexpr qint32 kFirstRecord = 10;
-constexpr qint32 kLastRecord = 2147483642;
 
 QString userFoodsFile() {
     return GetDataFolder() + QStringLiteral("UA.DAT");
@@ -55,38 +53,36 @@ std::unique_ptr<TUserFood> UserFoodFromXML(const XMLNode& n) {
 }
 
 void LoadUserFoods() {
-    XMLDB db(userFoodsFile(), kSignature);
+    TRecordFile file(kSignature, "user foods");
+    file.Open(userFoodsFile());
     auto list = std::make_unique<TFoodList>();
     list->Category = QStringLiteral("User-Added Foods");
-    for (int i = 0; i < db.Count(); ++i) {
-        const XMLHandle& h = db.Handle(i);
-        if (h.hXMLID < kFirstRecord)
-            continue;
-        const XMLNode* doc = db.Load(h.hXMLID, h.hXMLDate, GetDataPassword());
-        if (!doc)
-            throw EInvalidXMLFile();
-        auto food = UserFoodFromXML(*doc);
-        food->FID = h.hXMLID;
+    file.ForEachRecord([&list](qint32 id, const XMLNode& doc) {
+        auto food = UserFoodFromXML(doc);
+        food->FID = id;
         list->FList.push_back(std::move(food));
-    }
-    db.Close();
+    });
+    file.Close();
     TFoodList* added = AddCategory(list->Category);
     added->FList = std::move(list->FList);
 }
 
 void SaveUserFood(TUserFood& u) {
-    XMLDB db(userFoodsFile(), kSignature);
-    if (u.FID == -1)
-        u.FID = db.GetFreeID(kFirstRecord, kLastRecord);
-    db.Save(UserFoodToXML(u), u.FID, 0, GetDataPassword());
-    db.Close();
+    TRecordFile file(kSignature, "user foods");
+    file.Open(userFoodsFile());
+    int id = u.FID;
+    file.SaveRecord(id, UserFoodToXML(u));
+    file.Close();
+    u.FID = id;
 }
 
 void DeleteUserFood(TUserFood& u) {
     if (u.FID == -1)
         return;
-    XMLDB db(userFoodsFile(), kSignature);
-    db.Delete(u.FID, 0);
-    db.Close();
+    TRecordFile file(kSignature, "user foods");
+    file.Open(userFoodsFile());
+    int id = u.FID;
+    file.DeleteRecord(id);
+    file.Close();
     u.FID = -1;
 }

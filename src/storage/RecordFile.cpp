@@ -1,0 +1,57 @@
+#include "storage/RecordFile.h"
+
+#include "storage/Errors.h"
+#include "storage/XMLUtil.h"
+
+void TRecordFile::Open(const QString& path) {
+    Close();
+    fFile = std::make_unique<XMLDB>(path, fSignature);
+}
+
+void TRecordFile::Close() {
+    if (!fFile)
+        return;
+    const std::unique_ptr<XMLDB> db = std::move(fFile);
+    db->Close();
+}
+
+void TRecordFile::Commit() {
+    if (!fFile)
+        return;
+    fFile->Commit();
+    fFile->FreeComitted();
+}
+
+XMLDB& TRecordFile::Get() const {
+    if (!fFile)
+        throw EInternalError(
+            QStringLiteral("The %1 file is not open").arg(QString::fromLatin1(fDescription)));
+    return *fFile;
+}
+
+void TRecordFile::ForEachRecord(const std::function<void(qint32, const XMLNode&)>& f) const {
+    XMLDB& db = Get();
+    for (int i = 0; i < db.Count(); ++i) {
+        const XMLHandle& h = db.Handle(i);
+        // Only the newest record of a number counts.
+        if (h.hXMLID < kFirstRecord || db.FindXMLHandle(h.hXMLID, h.hXMLDate) != i)
+            continue;
+        const qint32 id = h.hXMLID;
+        if (const XMLNode* doc = db.Load(id, h.hXMLDate, GetDataPassword()))
+            f(id, *doc);
+    }
+}
+
+void TRecordFile::SaveRecord(int& id, std::unique_ptr<XMLNode> doc) {
+    XMLDB& db = Get();
+    const qint32 number = id == -1 ? db.GetFreeID(kFirstRecord, kLastRecord) : id;
+    db.Save(std::move(doc), number, 0, GetDataPassword());
+    id = number;
+}
+
+void TRecordFile::DeleteRecord(int& id) {
+    if (id == -1)
+        return;
+    Get().Delete(id, 0);
+    id = -1;
+}
