@@ -1,4 +1,5 @@
 #include "energy/BodyweightLog.h"
+#include "TestAccount.h"
 #include "TestSupport.h"
 #include "energy/CalorieStat.h"
 #include "startup/Configurator.h"
@@ -170,24 +171,7 @@ TEST_F(BodyweightLogTest, TheLastWeighInCannotBeDeleted) {
 
 // ---- with an account ----
 
-namespace {
-class BodyweightLogStoreTest : public ::testing::Test {
-protected:
-    TempDataFolder dir;
-    FixedClock clock{2025, 6, 15};
-    void SetUp() override {
-        ModuleStartup();
-        TNewAccount a;
-        a.Name = QStringLiteral("Ada");
-        a.BirthDate = DateToDays(QDate(1990, 3, 1));
-        a.HeightCm = 165;
-        a.WeightKg = 60;
-        a.Sex = sexFemale;
-        CreateAccount(a);
-    }
-    void TearDown() override { ModuleShutdown(); }
-};
-} // namespace
+using BodyweightLogStoreTest = LoggedInTest;
 
 TEST_F(BodyweightLogStoreTest, SavingReplacesTheStoredLogAndReplays) {
     const double today = Clock::Today();

@@ -1,4 +1,5 @@
 #include "energy/WeightGoalPlan.h"
+#include "TestAccount.h"
 #include "TestSupport.h"
 #include "energy/CalorieStat.h"
 #include "startup/Session.h"
@@ -213,22 +214,7 @@ TEST_F(WeightGoalPlanTest, TheScreenOpensOnTheActiveGoal) {
 // ---- with an account ----
 
 namespace {
-class WeightGoalStoreTest : public ::testing::Test {
-protected:
-    TempDataFolder dir;
-    FixedClock clock{2025, 6, 15};
-    void SetUp() override {
-        ModuleStartup();
-        TNewAccount a;
-        a.Name = QStringLiteral("Ada");
-        a.BirthDate = DateToDays(QDate(1990, 3, 1));
-        a.HeightCm = 165;
-        a.WeightKg = 60;
-        a.Sex = sexFemale;
-        CreateAccount(a);
-    }
-    void TearDown() override { ModuleShutdown(); }
-};
+using WeightGoalStoreTest = LoggedInTest;
 } // namespace
 
 TEST_F(WeightGoalStoreTest, TheBasisComesFromTodaysRecordAndTheProfile) {

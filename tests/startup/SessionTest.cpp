@@ -1,5 +1,6 @@
 #include "startup/Session.h"
 #include "ScriptedDialogs.h"
+#include "TestAccount.h"
 #include "TestSupport.h"
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
@@ -18,12 +19,7 @@
 
 namespace {
 TNewAccount ada() {
-    TNewAccount a;
-    a.Name = QStringLiteral("Ada");
-    a.BirthDate = DateToDays(QDate(1990, 3, 1));
-    a.HeightCm = 165;
-    a.WeightKg = 60;
-    a.Sex = sexFemale;
+    TNewAccount a = TestAccount();
     a.ActivityLevel = 1;
     return a;
 }

@@ -2,6 +2,7 @@
 
 #include "startup/DialogService.h"
 #include "startup/screens/HelpHook.h"
+#include "startup/screens/ScreenKit.h"
 #include "startup/screens/UnitEdits.h"
 #include "storage/DateTime.h"
 
@@ -23,12 +24,6 @@ namespace {
 constexpr double kMinWeightKg = 30;
 constexpr double kMaxWeightKg = 600;
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(parent) {
@@ -74,8 +69,8 @@ TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(par
                        "prior to this weigh-in."),
         report);
     fRestart->setObjectName(QStringLiteral("restartCheck"));
-    QPushButton* logButton = button(QStringLiteral("Log Bodyweight"), "logButton", report);
-    fDelete = button(QStringLiteral("Delete"), "deleteButton", report);
+    QPushButton* logButton = NamedButton(QStringLiteral("Log Bodyweight"), "logButton", report);
+    fDelete = NamedButton(QStringLiteral("Delete"), "deleteButton", report);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Weigh In Date:"), fDate);

@@ -2,6 +2,7 @@
 
 #include "startup/DialogService.h"
 #include "startup/screens/HelpHook.h"
+#include "startup/screens/ScreenKit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,12 +20,6 @@ QString controlName(int n, const char* what) {
     return QLatin1String(kPrefixes[n]) + QLatin1String(what);
 }
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 TFDietGoals::TFDietGoals(QWidget* parent) : QDialog(parent) {
@@ -75,9 +70,9 @@ TFDietGoals::TFDietGoals(QWidget* parent) : QDialog(parent) {
     allowanceRow->addWidget(new QLabel(QStringLiteral("%"), this));
     allowanceRow->addStretch(1);
 
-    QPushButton* adopt = button(QStringLiteral("Adopt Dietary Goals"), "adoptButton", this);
-    QPushButton* cancel = button(QStringLiteral("Cancel"), "cancelButton", this);
-    QPushButton* help = button(QStringLiteral("Help"), "helpButton", this);
+    QPushButton* adopt = NamedButton(QStringLiteral("Adopt Dietary Goals"), "adoptButton", this);
+    QPushButton* cancel = NamedButton(QStringLiteral("Cancel"), "cancelButton", this);
+    QPushButton* help = NamedButton(QStringLiteral("Help"), "helpButton", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(adopt);

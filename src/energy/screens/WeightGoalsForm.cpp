@@ -3,6 +3,7 @@
 #include "energy/CalorieStat.h"
 #include "startup/DialogService.h"
 #include "startup/screens/HelpHook.h"
+#include "startup/screens/ScreenKit.h"
 #include "startup/screens/UnitEdits.h"
 #include "storage/DateTime.h"
 
@@ -27,13 +28,6 @@
 namespace {
 constexpr double kMinWeightKg = 30;
 constexpr double kMaxWeightKg = 600;
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 qreal chartX(double day) {
     return static_cast<qreal>(QDateTime(DaysToDate(day), QTime(0, 0)).toMSecsSinceEpoch());
@@ -81,10 +75,10 @@ TFWeightGoals::TFWeightGoals(QWidget* parent) : QDialog(parent) {
     fChartView->setMinimumSize(420, 260);
 
     QPushButton* calc =
-        button(QStringLiteral("Calculate Diet Parameters"), "calculateButton", this);
-    QPushButton* adopt = button(QStringLiteral("Adopt Weight Goals"), "adoptButton", this);
-    QPushButton* cancel = button(QStringLiteral("Cancel"), "cancelButton", this);
-    QPushButton* help = button(QStringLiteral("Help"), "helpButton", this);
+        NamedButton(QStringLiteral("Calculate Diet Parameters"), "calculateButton", this);
+    QPushButton* adopt = NamedButton(QStringLiteral("Adopt Weight Goals"), "adoptButton", this);
+    QPushButton* cancel = NamedButton(QStringLiteral("Cancel"), "cancelButton", this);
+    QPushButton* help = NamedButton(QStringLiteral("Help"), "helpButton", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(calc);
     buttons->addStretch(1);

@@ -5,6 +5,7 @@
 #include "startup/Session.h"
 #include "startup/UsersData.h"
 #include "startup/screens/AddUserForm.h"
+#include "startup/screens/ScreenKit.h"
 #include "startup/screens/ScreenRunner.h"
 #include "storage/Errors.h"
 
@@ -15,15 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 TFLoginForm::TFLoginForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFLoginForm"));
@@ -42,12 +34,12 @@ TFLoginForm::TFLoginForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(form);
 
     auto* row = new QHBoxLayout;
-    fLogin = button(QStringLiteral("Login User"), "loginButton", this);
+    fLogin = NamedButton(QStringLiteral("Login User"), "loginButton", this);
     fLogin->setDefault(true);
-    fNewUser = button(QStringLiteral("New User"), "newUserButton", this);
-    fDelete = button(QStringLiteral("Delete User"), "deleteUserButton", this);
-    fBackup = button(QStringLiteral("Backup / Restore"), "backupButton", this);
-    fExit = button(QStringLiteral("Exit"), "exitButton", this);
+    fNewUser = NamedButton(QStringLiteral("New User"), "newUserButton", this);
+    fDelete = NamedButton(QStringLiteral("Delete User"), "deleteUserButton", this);
+    fBackup = NamedButton(QStringLiteral("Backup / Restore"), "backupButton", this);
+    fExit = NamedButton(QStringLiteral("Exit"), "exitButton", this);
     // Backup and restore come with their own screen in a later version.
     fBackup->setEnabled(false);
     fBackup->setToolTip(QStringLiteral("Backup and restore are not available in this version"));

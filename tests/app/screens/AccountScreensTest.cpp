@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "app/MainWindow.h"
+#include "gui/ScreenDriver.h"
 #include "startup/Configurator.h"
 #include "startup/Startup.h"
 #include "startup/UsersData.h"
@@ -30,51 +31,17 @@
 
 namespace {
 
-// Plays the screens that the activation sequence opens, one scripted step per screen.
-class ScreenScript {
-public:
-    using Step = std::function<void(QDialog&)>;
-    ScreenScript() {
-        SetScreenHook([this](QDialog& d) {
-            if (fSteps.empty()) {
-                ADD_FAILURE() << "unexpected screen " << d.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
-            Step step = std::move(fSteps.front());
-            fSteps.pop_front();
-            opened << d.objectName();
-            step(d);
-            return d.result();
-        });
-    }
-    ~ScreenScript() { SetScreenHook({}); }
-    void then(Step s) { fSteps.push_back(std::move(s)); }
-    bool done() const { return fSteps.empty(); }
-    QStringList opened;
-
-private:
-    std::deque<Step> fSteps;
-};
-
 template <class T> T* child(QDialog& d, const char* name) {
-    T* w = d.findChild<T*>(QLatin1String(name));
-    if (!w)
-        ADD_FAILURE() << "no control " << name << " on " << d.objectName().toStdString();
-    return w;
+    return Control<T>(d, name);
 }
-
 void type(QDialog& d, const char* name, const QString& text) {
-    child<QLineEdit>(d, name)->setText(text);
+    Type(d, name, text);
 }
-
 void typeWeight(QDialog& d, const QString& text) {
-    QLineEdit* e = child<TWeightEdit>(d, "weightEdit")->Edit();
-    e->setText(text);
-    e->setModified(true);
+    TypeWeight(d, "weightEdit", text);
 }
-
 void click(QDialog& d, const char* name) {
-    child<QAbstractButton>(d, name)->click();
+    Click(d, name);
 }
 
 void fillValidAccount(QDialog& d) {
