@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -97,14 +98,23 @@ bool MainWindow::event(QEvent* e) {
     const bool result = QMainWindow::event(e);
     if (e->type() == QEvent::WindowActivate)
         RunActivationSequence();
+    // The first showing starts the sequence too, for desktops that do not activate a new window.
+    if (e->type() == QEvent::Show && !fShown) {
+        fShown = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!fActivatedOnce)
+                RunActivationSequence();
+        });
+    }
     return result;
 }
 
 void MainWindow::RunActivationSequence() {
     // A modal screen shown here reactivates the window when it closes; one run at a time.
-    if (fActivating)
+    if (fActivating || fEnding)
         return;
     fActivating = true;
+    fActivatedOnce = true;
     setWindowTitle(QStringLiteral("Halvora ") + VersionText());
     if (Users().empty()) {
         TFAddUserForm setup(this);
@@ -121,6 +131,7 @@ void MainWindow::RunActivationSequence() {
         PreloadRecentRecords();
     } else {
         setPanelsVisible(false);
+        fEnding = true;
         Q_EMIT programEnd();
     }
     fActivating = false;
@@ -144,6 +155,7 @@ void MainWindow::LogOff() {
 
 void MainWindow::ExitProgram() {
     CommitAccountData();
+    fEnding = true;
     Q_EMIT programEnd();
 }
 

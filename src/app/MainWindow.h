@@ -43,4 +43,8 @@ private:
     QLabel* fUserLabel;
     QLabel* fDayLabel;
     bool fActivating = false;
+    bool fShown = false;
+    bool fActivatedOnce = false;
+    // The program is ending: activation no longer asks for anybody.
+    bool fEnding = false;
 };

@@ -20,6 +20,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -242,4 +243,15 @@ TEST_F(AccountScreensTest, MenusOpenTheBodyweightAndGoalScreens) {
     for (const char* action : {"bodyweightLogAction", "weightGoalsAction", "dietGoalsAction"})
         w.findChild<QAction*>(QLatin1String(action))->trigger();
     EXPECT_TRUE(screens.done());
+}
+
+TEST_F(AccountScreensTest, ShowingTheWindowStartsTheSequence) {
+    screens.then([&](QDialog& d) { click(d, "cancelButton"); });
+    screens.then([&](QDialog& d) { click(d, "exitButton"); });
+    MainWindow w;
+    w.show();
+    for (int i = 0; i < 5 && !screens.done(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(screens.done());
+    EXPECT_EQ(screens.opened.first(), QStringLiteral("TFAddUserForm"));
 }
