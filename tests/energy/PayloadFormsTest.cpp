@@ -3,7 +3,9 @@
 #include "energy/WeightStat.h"
 #include "storage/Errors.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 std::unique_ptr<XMLNode> parse(const char* text) {
@@ -118,4 +120,20 @@ TEST(PayloadForms, Goals) {
     EXPECT_DOUBLE_EQ(gb.TargetDate, 46000);
     EXPECT_THROW(gb.CopyFromXML(*parse("<SWeightGoal TargetWeight=\"1\"></SWeightGoal>")),
                  EInvalidXMLFile);
+}
+
+TEST(PayloadForms, NothingNonFiniteIsStored) {
+    TCalStat s;
+    s.E = std::nan("");
+    s.P = std::numeric_limits<double>::infinity();
+    s.PW = -std::numeric_limits<double>::infinity();
+    s.AC = std::numeric_limits<float>::quiet_NaN();
+    s.EN[2] = std::nan("");
+    auto x = s.CopyToXML();
+    for (const auto& a : x->Attrs)
+        EXPECT_FALSE(a.Value.contains(QStringLiteral("Inf")) ||
+                     a.Value.contains(QStringLiteral("Nan")))
+            << a.Key.toStdString();
+    EXPECT_DOUBLE_EQ(x->GetAttrF(QStringLiteral("PW")), -1);
+    EXPECT_EQ(x->FindAttr(QStringLiteral("O")), nullptr);
 }
