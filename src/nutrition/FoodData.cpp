@@ -358,10 +358,6 @@ void SaveMealDictionary(const QString& userFolder) {
     }
 }
 
-void SetMealDictionary(TMealList meals) {
-    gMealDictionary = std::make_unique<TMealList>(std::move(meals));
-}
-
 void FreeMealDictionary() {
     gMealDictionary.reset();
 }

@@ -213,8 +213,6 @@ bool MealDictionaryLoaded();
 void LoadMealDictionary(const QString& userFolder);
 // Writes MI.DAT; a write failure is ignored and the dictionary stays in memory.
 void SaveMealDictionary(const QString& userFolder);
-// Replaces the dictionary (the meal editor's OK).
-void SetMealDictionary(TMealList meals);
 void FreeMealDictionary();
 // Aligns a day with the dictionary: drops empty meals it does not name, adds its missing meals,
 // sorts by time.

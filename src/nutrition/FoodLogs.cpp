@@ -121,8 +121,6 @@ void OpenFoodLogFiles(const QString& userFolder) {
         gFiles.reset();
         throw;
     }
-    // The pass rewrote the files: reopen them on their new contents.
-    openFiles(userFolder);
 }
 
 void CloseFoodLogFiles() {

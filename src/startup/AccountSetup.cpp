@@ -83,13 +83,6 @@ std::optional<TSetupProblem> ValidateQuickSetup(const TQuickSetupInput& in,
     return std::nullopt;
 }
 
-float InitialActivityCoefficient(TSex sex, int activityLevel) {
-    static const float male[] = {1.395f, 1.602f, 1.89f};
-    static const float female[] = {1.404f, 1.476f, 1.638f};
-    const int level = qBound(0, activityLevel, 2);
-    return sex == sexFemale ? female[level] : male[level];
-}
-
 bool PasswordMatches(const TUser& user, const QString& typed) {
     return typed == user.UPass;
 }

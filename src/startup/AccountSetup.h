@@ -43,8 +43,5 @@ std::optional<TSetupProblem> ValidateQuickSetup(const TQuickSetupInput& in,
                                                 const std::function<bool()>& checkWeight,
                                                 TValidAccount& out);
 
-// The initial activity coefficient of an account (single precision, as stored).
-float InitialActivityCoefficient(TSex sex, int activityLevel);
-
 // The login check: the typed text must equal the password exactly (empty for no password).
 bool PasswordMatches(const TUser& user, const QString& typed);

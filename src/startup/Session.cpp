@@ -5,7 +5,6 @@
 #include "nutrition/FoodData.h"
 #include "nutrition/FoodLogs.h"
 #include "nutrition/FrequentFoods.h"
-#include "startup/AccountSetup.h"
 #include "startup/ConfData.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
@@ -70,7 +69,7 @@ TUser* CreateAccount(const TNewAccount& account) {
         day->Load();
         TCalStat* cal = day->Data<TCalStat>();
         cal->PW = account.WeightKg;
-        cal->AC = InitialActivityCoefficient(account.Sex, account.ActivityLevel);
+        cal->AC = DefaultActivityCoefficient(account.Sex, account.ActivityLevel);
         day->Save();
 
         TDBC* weigh = GetCollectionRecord(111, today);

@@ -227,28 +227,3 @@ void RenameOver(const QString& tmp, const QString& target) {
     }
 #endif
 }
-
-void ReplaceFileContents(const QString& target, const QByteArray& bytes) {
-    const QString tmp = TempFileName(target);
-    if (QFile::exists(tmp) && !QFile::remove(tmp))
-        throw EXMLIOError();
-    {
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw EXMLIOError();
-        }
-        if (f.write(bytes) != bytes.size()) {
-            f.close();
-            QFile::remove(tmp);
-            throw EXMLIOError();
-        }
-        try {
-            SyncFile(f);
-        } catch (...) {
-            f.close();
-            QFile::remove(tmp);
-            throw;
-        }
-    }
-    RenameOver(tmp, target);
-}

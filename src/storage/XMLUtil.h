@@ -72,5 +72,3 @@ QString TempFileName(const QString& fileName);
 void SyncFile(QFile& file);
 // Renames tmp over target atomically and syncs the folder (EXMLIOError when that fails).
 void RenameOver(const QString& tmp, const QString& target);
-// Writes bytes to target through its temporary file.
-void ReplaceFileContents(const QString& target, const QByteArray& bytes);

@@ -73,8 +73,10 @@ TEST(EnergyFormulas, WorkedExamples) {
     EXPECT_EQ(EstimateCalsPerKg(30, sexFemale, -1, 165, 60), 5179);
     // A lean-mass estimate above the whole weight counts as no fat at all, not as negative fat.
     EXPECT_EQ(EstimateCalsPerKg(10, sexMale, -1, 200, 40), 1320);
-    EXPECT_FLOAT_EQ(DefaultActivityCoefficient(sexFemale, 1), 1.476f);
+    EXPECT_FLOAT_EQ(DefaultActivityCoefficient(sexMale, 0), 1.395f);
     EXPECT_FLOAT_EQ(DefaultActivityCoefficient(sexMale, 2), 1.89f);
+    EXPECT_FLOAT_EQ(DefaultActivityCoefficient(sexFemale, 1), 1.476f);
+    EXPECT_FLOAT_EQ(DefaultActivityCoefficient(sexFemale, 2), 1.638f);
 }
 
 TEST(EnergyFormulas, ExerciseEnergyOnlyAboveRestingMET) {

@@ -129,10 +129,3 @@ TEST(AccountSetup, ValidationOrderAndMessages) {
                      .has_value());
     StopConfigurator();
 }
-
-TEST(AccountSetup, InitialCoefficientsArePerSexAndLevel) {
-    EXPECT_FLOAT_EQ(InitialActivityCoefficient(sexMale, 0), 1.395f);
-    EXPECT_FLOAT_EQ(InitialActivityCoefficient(sexMale, 2), 1.89f);
-    EXPECT_FLOAT_EQ(InitialActivityCoefficient(sexFemale, 1), 1.476f);
-    EXPECT_FLOAT_EQ(InitialActivityCoefficient(sexFemale, 2), 1.638f);
-}
