@@ -5,7 +5,7 @@
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodData.h"
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
 #include "startup/Session.h"
 #include "startup/Startup.h"
 #include "storage/DateTime.h"

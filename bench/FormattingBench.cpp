@@ -1,7 +1,7 @@
 // The food search's word-start test over a food-database-sized list of names, as on every
 // keystroke, and the number reading of the entry fields.
-#include "startup/Configurator.h"
-#include "startup/Formatting.h"
+#include "base/Configurator.h"
+#include "base/Formatting.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,9 @@
 #include "app/DataTool.h"
 
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
+#include "startup/Startup.h"
 #include "storage/Errors.h"
+#include "storage/PData.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -78,6 +80,10 @@ int RunDataTool(const QStringList& args, DataToolIO& io) {
         printUsage(out, commands);
         return 0;
     }
+    RegisterCollectionPayloads();
+    struct PayloadsCleanup {
+        ~PayloadsCleanup() { ClearCollectionPayloads(); }
+    } payloadsCleanup;
     for (const auto& c : commands) {
         if (c.name != args.first())
             continue;

@@ -1,8 +1,8 @@
 // halvora-data commands on accounts: accounts.
 #include "app/DataTool.h"
 
-#include "startup/DataFolder.h"
-#include "startup/UsersData.h"
+#include "base/DataFolder.h"
+#include "accounts/UsersData.h"
 #include "storage/DateTime.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The dialog service of the desktop application: Qt message boxes and file dialogs.
 #pragma once
 
-#include "startup/DialogService.h"
+#include "base/DialogService.h"
 
 class QtDialogService : public DialogService {
 public:

@@ -2,7 +2,7 @@
 #include "app/HalvoraApplication.h"
 #include "app/MainWindow.h"
 #include "app/QtDialogService.h"
-#include "startup/DialogService.h"
+#include "base/DialogService.h"
 #include "startup/SingleInstance.h"
 #include "startup/Startup.h"
 

@@ -1,8 +1,8 @@
 #include "energy/BodyweightLog.h"
 
 #include "energy/CalorieStat.h"
-#include "startup/Configurator.h"
-#include "startup/Formatting.h"
+#include "base/Configurator.h"
+#include "base/Formatting.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 

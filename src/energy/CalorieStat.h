@@ -3,7 +3,7 @@
 #pragma once
 
 #include "nutrition/FoodData.h"
-#include "startup/UsersData.h"
+#include "accounts/UsersData.h"
 #include "storage/PData.h"
 
 #include <QString>

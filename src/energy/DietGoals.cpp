@@ -1,6 +1,6 @@
 #include "energy/DietGoals.h"
 
-#include "startup/Formatting.h"
+#include "base/Formatting.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "energy/DietGoalStat.h"
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 
 #include <QString>
 #include <QStringList>

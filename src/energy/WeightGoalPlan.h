@@ -4,7 +4,7 @@
 #pragma once
 
 #include "energy/DietGoalStat.h"
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 
 #include <QString>
 

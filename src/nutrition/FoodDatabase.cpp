@@ -3,9 +3,9 @@
 #include "nutrition/FoodXML.h"
 #include "nutrition/FrequentFoods.h"
 #include "nutrition/UserFoods.h"
-#include "startup/DataFolder.h"
-#include "startup/DialogService.h"
-#include "startup/Formatting.h"
+#include "base/DataFolder.h"
+#include "base/DialogService.h"
+#include "base/Formatting.h"
 #include "storage/Errors.h"
 #include "storage/XMLUtil.h"
 

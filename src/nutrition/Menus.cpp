@@ -2,7 +2,7 @@
 
 #include "nutrition/FoodXML.h"
 #include "nutrition/Recipes.h"
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/RecordFile.h"
 #include "storage/XMLUtil.h"

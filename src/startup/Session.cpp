@@ -5,7 +5,7 @@
 #include "nutrition/FoodData.h"
 #include "nutrition/FoodLogs.h"
 #include "nutrition/FrequentFoods.h"
-#include "startup/ConfData.h"
+#include "base/ConfData.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"

@@ -1,7 +1,7 @@
 // The life of a login: creating an account, logging in, committing, logging off.
 #pragma once
 
-#include "startup/UsersData.h"
+#include "accounts/UsersData.h"
 
 #include <QString>
 

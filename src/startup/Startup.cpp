@@ -1,16 +1,18 @@
 #include "startup/Startup.h"
 
+#include "energy/EnergyCollections.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/Menus.h"
 #include "nutrition/Recipes.h"
 #include "nutrition/UserFoods.h"
-#include "startup/Configurator.h"
-#include "startup/DataFolder.h"
-#include "startup/DialogService.h"
+#include "base/Configurator.h"
+#include "base/DataFolder.h"
+#include "base/DialogService.h"
 #include "startup/Session.h"
-#include "startup/StringResources.h"
+#include "base/StringResources.h"
 #include "startup/UpgradeData.h"
-#include "startup/UsersData.h"
+#include "accounts/UsersData.h"
+#include "storage/PData.h"
 #include "storage/XMLDatabase.h"
 
 #include <QFileInfo>
@@ -31,7 +33,12 @@ void openAndClose(const char* name, qint32 signature) {
 }
 } // namespace
 
+void RegisterCollectionPayloads() {
+    RegisterEnergyCollections();
+}
+
 QStringList ModuleStartup() {
+    RegisterCollectionPayloads();
     StartConfigurator();
     const QStringList skipped = LoadUsers();
     LoadUpgradeInfo();
@@ -60,6 +67,7 @@ void ModuleShutdown() {
     CloseStringResources();
     FreeUpgradeInfo();
     FreeUsers();
+    ClearCollectionPayloads();
     StopConfigurator();
 }
 

@@ -5,6 +5,10 @@
 
 class XMLDB;
 
+// Registers the payload class of every account collection (the first step of module start-up;
+// tools that open collections without the whole start-up call it themselves).
+void RegisterCollectionPayloads();
+
 // Module start-up, in order: live settings, account list, upgrade flags, string store.
 // Returns the account folders that could not be read (they are skipped and left untouched).
 QStringList ModuleStartup();

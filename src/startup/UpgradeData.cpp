@@ -1,6 +1,6 @@
 #include "startup/UpgradeData.h"
 
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/XMLUtil.h"
 

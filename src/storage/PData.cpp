@@ -1,8 +1,5 @@
 #include "storage/PData.h"
 
-#include "energy/CalorieStat.h"
-#include "energy/DietGoalStat.h"
-#include "energy/WeightStat.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/XMLUtil.h"
@@ -20,6 +17,7 @@ struct Registry {
     std::array<std::vector<std::unique_ptr<TDBC>>, kLastCollection - kFirstCollection + 1> lists;
 };
 std::unique_ptr<Registry> gRegistry;
+std::array<TPayloadFactory, kLastCollection - kFirstCollection + 1> gFactories{};
 
 Registry& registry() {
     if (!gRegistry)
@@ -167,19 +165,21 @@ std::vector<std::unique_ptr<TDBC>>& Collection(qint32 id) {
     return registry().lists[id - kFirstCollection];
 }
 
+void RegisterCollectionPayload(qint32 id, TPayloadFactory factory) {
+    if (id < kFirstCollection || id > kLastCollection)
+        throw EInternalError(QStringLiteral("Unknown collection %1").arg(id));
+    gFactories[id - kFirstCollection] = factory;
+}
+
+void ClearCollectionPayloads() {
+    gFactories.fill(nullptr);
+}
+
 std::unique_ptr<TDBD> CreateCollectionPayload(qint32 id) {
-    switch (id) {
-    case 111:
-        return std::make_unique<TWeightStat>();
-    case 112:
-        return std::make_unique<TCalStat>();
-    case 113:
-        return std::make_unique<TDietCompStat>();
-    case 114:
-        return std::make_unique<TWeightGoalStat>();
-    default:
+    if (id < kFirstCollection || id > kLastCollection)
         return nullptr;
-    }
+    const TPayloadFactory factory = gFactories[id - kFirstCollection];
+    return factory ? factory() : nullptr;
 }
 
 TDBC* AddCollectionRecord(std::unique_ptr<TDBD> payload, qint32 id, double date) {

@@ -79,6 +79,12 @@ TDBFManager& UserDBFManager();
 // The records of a collection in ascending date order.
 std::vector<std::unique_ptr<TDBC>>& Collection(qint32 id);
 
+// Each subsystem registers the payload class of its collections at module start-up, so that the
+// storage names none of them. A collection without a factory has no payload.
+using TPayloadFactory = std::unique_ptr<TDBD> (*)();
+void RegisterCollectionPayload(qint32 id, TPayloadFactory factory);
+void ClearCollectionPayloads();
+
 std::unique_ptr<TDBD> CreateCollectionPayload(qint32 id);
 TDBC* AddCollectionRecord(std::unique_ptr<TDBD> payload, qint32 id, double date);
 TDBC* FindCollectionRecord(qint32 id, double date);

@@ -2,7 +2,7 @@
 #include "ToolRunner.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodLogs.h"
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
 #include "startup/Session.h"
 #include "startup/Startup.h"
 #include "storage/DateTime.h"

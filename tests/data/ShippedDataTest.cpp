@@ -2,7 +2,7 @@
 // generator itself on small tables of its own.
 #include "TestSupport.h"
 #include "nutrition/FoodDatabase.h"
-#include "startup/StringResources.h"
+#include "base/StringResources.h"
 #include "storage/Errors.h"
 #include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"

@@ -2,7 +2,7 @@
 #include "TestAccount.h"
 #include "TestSupport.h"
 #include "energy/CalorieStat.h"
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 #include "startup/Session.h"
 #include "startup/Startup.h"
 #include "storage/DateTime.h"

@@ -1,6 +1,7 @@
 #include "storage/PData.h"
 #include "TestSupport.h"
 #include "energy/CalorieStat.h"
+#include "energy/EnergyCollections.h"
 #include "energy/WeightStat.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
@@ -17,8 +18,14 @@ double day(int y, int m, int d) {
 class PDataTest : public ::testing::Test {
 protected:
     TempDataFolder dir;
-    void SetUp() override { OpenUserCollections(dir.path()); }
-    void TearDown() override { CloseUserCollections(); }
+    void SetUp() override {
+        RegisterEnergyCollections();
+        OpenUserCollections(dir.path());
+    }
+    void TearDown() override {
+        CloseUserCollections();
+        ClearCollectionPayloads();
+    }
     void reopen() {
         CloseUserCollections();
         OpenUserCollections(dir.path());

@@ -1,7 +1,7 @@
 // A dialog service for tests: records every message and question, answers from a script.
 #pragma once
 
-#include "startup/DialogService.h"
+#include "base/DialogService.h"
 
 #include <QStringList>
 #include <deque>

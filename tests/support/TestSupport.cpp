@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
 #include "storage/DateTime.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "energy/screens/DietGoalsForm.h"
 
-#include "startup/DialogService.h"
-#include "startup/screens/HelpHook.h"
-#include "startup/screens/ScreenKit.h"
+#include "base/DialogService.h"
+#include "widgets/HelpHook.h"
+#include "widgets/ScreenKit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "energy/screens/WeightGoalsForm.h"
 
 #include "energy/CalorieStat.h"
-#include "startup/DialogService.h"
-#include "startup/screens/HelpHook.h"
-#include "startup/screens/ScreenKit.h"
-#include "startup/screens/UnitEdits.h"
+#include "base/DialogService.h"
+#include "widgets/HelpHook.h"
+#include "widgets/ScreenKit.h"
+#include "widgets/UnitEdits.h"
 #include "storage/DateTime.h"
 
 #include <QChart>

@@ -1,9 +1,9 @@
 #include "startup/screens/AddUserForm.h"
 
-#include "startup/Configurator.h"
-#include "startup/DialogService.h"
+#include "base/Configurator.h"
+#include "base/DialogService.h"
 #include "startup/Session.h"
-#include "startup/screens/UnitEdits.h"
+#include "widgets/UnitEdits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

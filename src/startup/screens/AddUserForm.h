@@ -1,7 +1,7 @@
 // "Quick User Setup": creates a new account from a few facts about the person.
 #pragma once
 
-#include "startup/AccountSetup.h"
+#include "accounts/AccountSetup.h"
 
 #include <QAbstractSpinBox>
 #include <QDialog>

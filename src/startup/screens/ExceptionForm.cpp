@@ -1,6 +1,6 @@
 #include "startup/screens/ExceptionForm.h"
 
-#include "startup/screens/ScreenRunner.h"
+#include "widgets/ScreenRunner.h"
 #include "storage/Errors.h"
 
 #include <QApplication>

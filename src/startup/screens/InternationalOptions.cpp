@@ -1,6 +1,6 @@
 #include "startup/screens/InternationalOptions.h"
-#include "startup/DialogService.h"
-#include "startup/screens/HelpHook.h"
+#include "base/DialogService.h"
+#include "widgets/HelpHook.h"
 #include "storage/Errors.h"
 
 #include <QButtonGroup>

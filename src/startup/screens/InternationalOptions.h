@@ -2,7 +2,7 @@
 // to the account's CI.DAT on OK.
 #pragma once
 
-#include "startup/ConfData.h"
+#include "base/ConfData.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
 #include "startup/screens/LoginForm.h"
 
-#include "startup/AccountSetup.h"
-#include "startup/DialogService.h"
+#include "accounts/AccountSetup.h"
+#include "base/DialogService.h"
 #include "startup/Session.h"
-#include "startup/UsersData.h"
+#include "accounts/UsersData.h"
 #include "startup/screens/AddUserForm.h"
-#include "startup/screens/ScreenKit.h"
-#include "startup/screens/ScreenRunner.h"
+#include "widgets/ScreenKit.h"
+#include "widgets/ScreenRunner.h"
 #include "storage/Errors.h"
 
 #include <QComboBox>

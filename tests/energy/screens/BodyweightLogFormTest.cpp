@@ -1,7 +1,7 @@
 #include "energy/screens/BodyweightLogForm.h"
 #include "EnergyScreenFixture.h"
 #include "energy/CalorieStat.h"
-#include "startup/screens/HelpHook.h"
+#include "widgets/HelpHook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

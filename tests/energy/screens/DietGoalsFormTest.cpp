@@ -1,6 +1,6 @@
 #include "energy/screens/DietGoalsForm.h"
 #include "EnergyScreenFixture.h"
-#include "startup/screens/HelpHook.h"
+#include "widgets/HelpHook.h"
 
 #include <QComboBox>
 

@@ -5,7 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestAccount.h"
 #include "gui/ScreenDriver.h"
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 
 class EnergyScreenTest : public LoggedInTest {
 protected:

@@ -1,7 +1,7 @@
 #include "energy/screens/WeightGoalsForm.h"
 #include "EnergyScreenFixture.h"
 
-#include "startup/screens/HelpHook.h"
+#include "widgets/HelpHook.h"
 
 #include <QApplication>
 #include <QChartView>

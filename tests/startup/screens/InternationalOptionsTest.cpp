@@ -1,7 +1,7 @@
 #include "startup/screens/InternationalOptions.h"
 #include "ScriptedDialogs.h"
 #include "TestSupport.h"
-#include "startup/screens/HelpHook.h"
+#include "widgets/HelpHook.h"
 #include "storage/XMLUtil.h"
 
 #include <QComboBox>

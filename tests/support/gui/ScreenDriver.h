@@ -2,8 +2,8 @@
 // of steps for the modal screens that a screen opens.
 #pragma once
 
-#include "startup/screens/ScreenRunner.h"
-#include "startup/screens/UnitEdits.h"
+#include "widgets/ScreenRunner.h"
+#include "widgets/UnitEdits.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "startup/Formatting.h"
+#include "base/Formatting.h"
 #include "TestSupport.h"
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 

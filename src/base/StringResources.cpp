@@ -1,6 +1,6 @@
-#include "startup/StringResources.h"
+#include "base/StringResources.h"
 
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/XMLDatabase.h"
 

@@ -2,7 +2,7 @@
 // messages of a new account, and the password check.
 #pragma once
 
-#include "startup/UsersData.h"
+#include "accounts/UsersData.h"
 
 #include <QString>
 #include <functional>

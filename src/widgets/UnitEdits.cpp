@@ -1,5 +1,5 @@
-#include "startup/screens/UnitEdits.h"
-#include "startup/DialogService.h"
+#include "widgets/UnitEdits.h"
+#include "base/DialogService.h"
 #include "storage/DateTime.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "startup/AccountSetup.h"
+#include "accounts/AccountSetup.h"
 #include "TestSupport.h"
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 #include "storage/DateTime.h"
 
 #include <gtest/gtest.h>

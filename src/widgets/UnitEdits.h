@@ -2,7 +2,7 @@
 // and the time-of-day field; all follow setting changes at once.
 #pragma once
 
-#include "startup/UnitFields.h"
+#include "base/UnitFields.h"
 
 #include <QTimeEdit>
 #include <QWidget>

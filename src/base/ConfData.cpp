@@ -1,4 +1,4 @@
-#include "startup/ConfData.h"
+#include "base/ConfData.h"
 #include "storage/Errors.h"
 #include "storage/XMLUtil.h"
 

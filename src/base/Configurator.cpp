@@ -1,4 +1,4 @@
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 #include "storage/Errors.h"
 
 #include <QLocale>

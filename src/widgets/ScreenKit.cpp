@@ -1,4 +1,4 @@
-#include "startup/screens/ScreenKit.h"
+#include "widgets/ScreenKit.h"
 
 #include <QPushButton>
 

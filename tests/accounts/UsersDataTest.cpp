@@ -1,4 +1,4 @@
-#include "startup/UsersData.h"
+#include "accounts/UsersData.h"
 #include "TestSupport.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"

@@ -1,5 +1,5 @@
-#include "startup/UnitFields.h"
-#include "startup/Formatting.h"
+#include "base/UnitFields.h"
+#include "base/Formatting.h"
 #include "storage/Errors.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "startup/screens/UnitEdits.h"
+#include "widgets/UnitEdits.h"
 #include "ScriptedDialogs.h"
 #include "storage/DateTime.h"
 

@@ -1,6 +1,6 @@
-#include "startup/UsersData.h"
+#include "accounts/UsersData.h"
 
-#include "startup/DataFolder.h"
+#include "base/DataFolder.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/XMLUtil.h"

@@ -1,5 +1,5 @@
-#include "startup/Formatting.h"
-#include "startup/Configurator.h"
+#include "base/Formatting.h"
+#include "base/Configurator.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 

@@ -1,4 +1,4 @@
-#include "startup/screens/ScreenRunner.h"
+#include "widgets/ScreenRunner.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "startup/screens/HelpHook.h"
+#include "widgets/HelpHook.h"
 
 namespace {
 HelpTopicHandler gHandler;

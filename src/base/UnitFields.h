@@ -2,7 +2,7 @@
 // label, the shown text, the checks and their messages, after the live settings.
 #pragma once
 
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 
 #include <QString>
 

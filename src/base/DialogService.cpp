@@ -1,4 +1,4 @@
-#include "startup/DialogService.h"
+#include "base/DialogService.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "startup/UnitFields.h"
+#include "base/UnitFields.h"
 
 #include <gtest/gtest.h>
 

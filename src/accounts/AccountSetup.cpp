@@ -1,6 +1,6 @@
-#include "startup/AccountSetup.h"
+#include "accounts/AccountSetup.h"
 
-#include "startup/Formatting.h"
+#include "base/Formatting.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 

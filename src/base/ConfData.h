@@ -1,7 +1,7 @@
 // The account's stored copy of the localisation settings and its file CI.DAT.
 #pragma once
 
-#include "startup/Configurator.h"
+#include "base/Configurator.h"
 
 #include <QObject>
 #include <QString>

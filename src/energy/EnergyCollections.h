@@ -1,0 +1,5 @@
+// The payload classes of the account collections that the energy subsystem keeps.
+#pragma once
+
+// Registers the bodyweight, daily energy, diet-composition goal and weight goal payloads.
+void RegisterEnergyCollections();
