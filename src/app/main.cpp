@@ -1,5 +1,6 @@
 // Entry point of the desktop application.
 #include "app/HalvoraApplication.h"
+#include "app/InstanceChannel.h"
 #include "app/MainWindow.h"
 #include "app/QtDialogService.h"
 #include "base/DialogService.h"
@@ -53,10 +54,15 @@ int main(int argc, char** argv) {
     }
     HalvoraApplication app(argc, argv);
 
-    // A second start ends at once, silently. The lock is named after the executable.
-    TSingleInstance instance(QFileInfo(QCoreApplication::applicationFilePath()).baseName());
-    if (!instance.IsFirst())
+    // A second start ends at once, without a window of its own; it asks the running program to
+    // come to the front, so the user sees it. The lock is named after the executable.
+    const QString instanceName = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    TSingleInstance instance(instanceName);
+    if (!instance.IsFirst()) {
+        TInstanceChannel::AskToRaise(instanceName);
         return 0;
+    }
+    TInstanceChannel channel(instanceName);
 
     QtDialogService dialogs;
     SetDialogService(&dialogs);
@@ -65,6 +71,8 @@ int main(int argc, char** argv) {
     MainWindow window;
     QObject::connect(&window, &MainWindow::programEnd, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    QObject::connect(&channel, &TInstanceChannel::raiseRequested, &window,
+                     [&window] { TInstanceChannel::BringToFront(window); });
     QSplashScreen splash(splashPicture(), Qt::WindowStaysOnTopHint);
     splash.show();
     app.processEvents();
