@@ -138,14 +138,6 @@ bool THelpForm::event(QEvent* e) {
 
 // --- the desk ----------------------------------------------------------------------------------
 
-int HelpTopicOf(const QWidget* window) {
-    if (!window)
-        return 0;
-    bool ok = false;
-    const int topic = window->property("helpTopic").toInt(&ok);
-    return ok ? topic : 0;
-}
-
 THelpDesk::THelpDesk(QObject* parent) : QObject(parent) {
     SetHelpTopicHandler([this](int topic) { ShowTopic(topic); });
     qApp->installEventFilter(this);

@@ -69,6 +69,3 @@ public:
 private:
     QPointer<THelpForm> fForm;
 };
-
-// The help topic a window carries (its "helpTopic" property), 0 when it has none.
-int HelpTopicOf(const QWidget* window);

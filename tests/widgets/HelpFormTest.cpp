@@ -12,6 +12,7 @@
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/InternationalOptions.h"
 #include "startup/screens/LoginForm.h"
+#include "widgets/HelpHook.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -110,6 +111,19 @@ TEST_F(HelpFormTest, F1AndHelpButtonsOpenTheScreensTopic) {
             EXPECT_EQ(form().State().TopicToShow(), c.topic);
         }
     }
+}
+
+TEST_F(HelpFormTest, SharedHelpButtonOpensTheTopicOfItsWindow) {
+    QDialog screen;
+    auto* inner = new QWidget(&screen);
+    QPushButton* help = HelpButton(inner);
+    EXPECT_EQ(help->objectName(), QStringLiteral("helpButton"));
+    help->click();
+    EXPECT_EQ(form().State().TopicToShow(), 0); // no topic yet: "No Help Found"
+    screen.setProperty("helpTopic", 85);
+    help->click();
+    EXPECT_EQ(form().State().TopicToShow(), 85);
+    EXPECT_TRUE(shownText().startsWith(QStringLiteral("Personal Records History")));
 }
 
 TEST_F(HelpFormTest, LinkThenBackAndForward) {
