@@ -20,6 +20,8 @@ THelpForm::THelpForm(QWidget* parent) : QDialog(parent, Qt::Window) {
     setObjectName(QStringLiteral("THelpForm"));
     setWindowTitle(QStringLiteral("Halvora Help System"));
     setModal(false);
+    // An open help window does not keep the program running once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     fBack = NamedButton(QStringLiteral("&Back"), "backButton", this);
     fForward = NamedButton(QStringLiteral("&Forward"), "forwardButton", this);
