@@ -181,6 +181,31 @@ TEST_F(HelpFormTest, HidesWhenItLosesTheFocusAndIsReused) {
     EXPECT_TRUE(shownText().startsWith(QStringLiteral("Setting Weight Goals")));
 }
 
+TEST_F(HelpFormTest, DamagedTopicSaysSoAndTheWindowGoesOn) {
+    CloseHelpDatabase();
+    const QString file = dir.file(QStringLiteral("Help.dat"));
+    qint64 at = 0, size = 0;
+    {
+        XMLDB db(file, 1394257);
+        const XMLHandle& h = db.Handle(db.FindXMLHandle(85, 0));
+        at = h.hFilePosition;
+        size = h.hXMLSize;
+    }
+    QByteArray bytes = ReadFileBytes(file);
+    for (qint64 i = at + size / 2; i < at + size; ++i)
+        bytes[i] = static_cast<char>(~bytes[i]);
+    WriteFileBytes(file, bytes);
+    OpenHelpDatabase();
+
+    desk->ShowTopic(72);
+    Q_EMIT form().Browser()->anchorClicked(QUrl(QStringLiteral("#85")));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("Help topic 85 cannot be read")))
+        << shownText().toStdString();
+    EXPECT_TRUE(dialogs.shown.empty());
+    Click(form(), "backButton");
+    EXPECT_TRUE(shownText().startsWith(QStringLiteral("Log Bodyweight and Body Fat %")));
+}
+
 TEST_F(HelpFormTest, PrintAndPreviewGoThroughTheDialogService) {
     desk->ShowTopic(75);
     Click(form(), "printPreviewButton");
