@@ -185,7 +185,10 @@ bool THelpDesk::eventFilter(QObject* watched, QEvent* e) {
     QWidget* focus = window->focusWidget();
     if (focus ? w != focus : w != window)
         return false;
-    if (window != fForm.data())
-        ShowTopic(HelpTopicOf(window));
+    // F1 in the help window, or in a dialog it opened (its print preview), changes nothing.
+    for (QWidget* p = window; p; p = p->parentWidget())
+        if (p == fForm.data())
+            return false;
+    ShowTopic(HelpTopicOf(window));
     return false; // the window sees the key as usual
 }

@@ -135,8 +135,10 @@ TEST_F(HelpFormTest, LinkThenBackAndForward) {
     EXPECT_TRUE(enabled("backButton"));
     EXPECT_FALSE(enabled("forwardButton"));
 
-    // F1 inside the help window leaves it where it is.
+    // F1 inside the help window, or in a dialog it opened, leaves it where it is.
     pressF1(form());
+    QDialog preview(&form());
+    pressF1(preview);
     EXPECT_EQ(form().State().TopicToShow(), 85);
     EXPECT_EQ(form().State().History().size(), 2u);
 
