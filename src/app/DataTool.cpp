@@ -55,6 +55,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddStorageCommands(commands);
     AddAccountCommands(commands);
     AddNutritionCommands(commands);
+    AddHelpCommands(commands);
     return commands;
 }
 
@@ -75,7 +76,7 @@ int RunDataTool(const QStringList& args, DataToolIO& io) {
         return 2;
     }
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
-        args.first() == QLatin1String("help")) {
+        (args.first() == QLatin1String("help") && args.size() == 1)) {
         QTextStream out(&io.out);
         printUsage(out, commands);
         return 0;

@@ -1,18 +1,20 @@
 #include "app/MainWindow.h"
 
+#include "accounts/UsersData.h"
+#include "app/HelpScreens.h"
+#include "base/DialogService.h"
+#include "base/Formatting.h"
+#include "base/StringResources.h"
 #include "energy/screens/BodyweightLogForm.h"
 #include "energy/screens/DietGoalsForm.h"
 #include "energy/screens/WeightGoalsForm.h"
-#include "base/DialogService.h"
-#include "base/Formatting.h"
 #include "startup/Session.h"
-#include "base/StringResources.h"
-#include "accounts/UsersData.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/InternationalOptions.h"
 #include "startup/screens/LoginForm.h"
-#include "widgets/ScreenRunner.h"
 #include "storage/DateTime.h"
+#include "widgets/HelpMenus.h"
+#include "widgets/ScreenRunner.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -86,6 +88,24 @@ void MainWindow::buildMenus() {
     QAction* options = personal->addAction(QStringLiteral("Localization Options..."), this,
                                            &MainWindow::openLocalizationOptions);
     options->setObjectName(QStringLiteral("localizationAction"));
+
+    AddHelpTopicItems(menuBar()->addMenu(QStringLiteral("F&AQ")), FaqMenuItems());
+    QMenu* tips = menuBar()->addMenu(QStringLiteral("&Tips"));
+    AddHelpTopicItems(tips->addMenu(QStringLiteral("&Food Logs")), FoodLogTipItems());
+    AddHelpTopicItems(tips->addMenu(QStringLiteral("T&raining Logs")), TrainingTipItems());
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&Help"), this,
+                    [this] {
+                        TFAskQuestion ask(this);
+                        ExecScreen(ask);
+                    })
+        ->setObjectName(QStringLiteral("askQuestionAction"));
+    help->addAction(QStringLiteral("&About"), this,
+                    [this] {
+                        TFAbout about(this);
+                        ExecScreen(about);
+                    })
+        ->setObjectName(QStringLiteral("aboutAction"));
 }
 
 void MainWindow::setPanelsVisible(bool visible) {

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
 
 namespace {
 QWidget* owner() {
@@ -57,4 +61,24 @@ QString QtDialogService::OpenFileName(const QString& caption, const QString& fil
 QString QtDialogService::SaveFileName(const QString& caption, const QString& filter,
                                       const QString& folder) {
     return QFileDialog::getSaveFileName(owner(), caption, folder, filter);
+}
+
+bool QtDialogService::PrintHtml(const QString& caption, const QString& html, TPrintMode mode) {
+    QTextDocument document;
+    document.setHtml(html);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(caption);
+    if (mode == TPrintMode::Preview) {
+        QPrintPreviewDialog preview(&printer, owner());
+        preview.setWindowTitle(caption);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&document](QPrinter* p) { document.print(p); });
+        return preview.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dialog(&printer, owner());
+    dialog.setWindowTitle(caption);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    document.print(&printer);
+    return true;
 }

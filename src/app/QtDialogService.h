@@ -1,4 +1,4 @@
-// The dialog service of the desktop application: Qt message boxes and file dialogs.
+// The dialog service of the desktop application: Qt message boxes, file and print dialogs.
 #pragma once
 
 #include "base/DialogService.h"
@@ -14,4 +14,5 @@ public:
                          const QString& folder) override;
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& folder) override;
+    bool PrintHtml(const QString& title, const QString& html, TPrintMode mode) override;
 };

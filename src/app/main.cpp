@@ -6,6 +6,7 @@
 #include "base/DialogService.h"
 #include "startup/SingleInstance.h"
 #include "startup/Startup.h"
+#include "widgets/HelpForm.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1000, &splash, &QWidget::close);
     if (loaded)
         app.InstallErrorHandler(true);
+    // Help buttons and F1 open the help window (at "No Help Found" when Help.dat is not open).
+    THelpDesk help;
 
     QApplication::setApplicationDisplayName(QStringLiteral("Halvora "));
     WarnAboutSkippedAccounts(skippedAccounts);

@@ -30,6 +30,10 @@ ConsoleDialogs gConsole;
 DialogService* gInstalled = nullptr;
 } // namespace
 
+bool DialogService::PrintHtml(const QString&, const QString&, TPrintMode) {
+    return false;
+}
+
 DialogService& Dialogs() {
     return gInstalled ? *gInstalled : gConsole;
 }

@@ -1,4 +1,5 @@
-// The one way the program talks to the user in message boxes, questions and file dialogs.
+// The one way the program talks to the user in message boxes, questions, file dialogs and
+// print dialogs.
 // The application installs a service that shows Qt dialogs; tests install a scripted one that
 // records every text and returns prepared answers.
 #pragma once
@@ -6,6 +7,8 @@
 #include <QString>
 
 enum class TAnswer { Yes, No, YesToAll, NoToAll };
+// What a print request asks for: the print dialog, then printing; or the print preview.
+enum class TPrintMode { Print, Preview };
 
 class DialogService {
 public:
@@ -25,6 +28,10 @@ public:
                                  const QString& folder) = 0;
     virtual QString SaveFileName(const QString& title, const QString& filter,
                                  const QString& folder) = 0;
+    // Prints an HTML page after the print dialog, or shows its print preview (from which the
+    // user may print). False when the user cancelled or nothing could be printed; the
+    // fallback has no printer and answers false.
+    virtual bool PrintHtml(const QString& title, const QString& html, TPrintMode mode);
 };
 
 // The installed service. Without one, messages go to standard error and questions answer No.

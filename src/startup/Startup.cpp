@@ -1,17 +1,18 @@
 #include "startup/Startup.h"
 
+#include "accounts/UsersData.h"
+#include "base/Configurator.h"
+#include "base/DataFolder.h"
+#include "base/DialogService.h"
+#include "base/HelpSystem.h"
+#include "base/StringResources.h"
 #include "energy/EnergyCollections.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/Menus.h"
 #include "nutrition/Recipes.h"
 #include "nutrition/UserFoods.h"
-#include "base/Configurator.h"
-#include "base/DataFolder.h"
-#include "base/DialogService.h"
 #include "startup/Session.h"
-#include "base/StringResources.h"
 #include "startup/UpgradeData.h"
-#include "accounts/UsersData.h"
 #include "storage/PData.h"
 #include "storage/XMLDatabase.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 bool gLoaded = false;
-std::unique_ptr<XMLDB> gHelp;
 
 QString dataFile(const char* name) {
     return GetDataFolder() + QString::fromLatin1(name);
@@ -63,7 +63,7 @@ void ModuleShutdown() {
         LogOffAccount();
     if (gLoaded)
         FreeSharedDictionaries();
-    gHelp.reset();
+    CloseHelpDatabase();
     CloseStringResources();
     FreeUpgradeInfo();
     FreeUsers();
@@ -102,7 +102,7 @@ void LoadSharedDictionaries() {
     openAndClose("SAA.DAT", 95739423);
     openAndClose("GDDB.DAT", 94387390);
     openAndClose("PWTD.DAT", 482319762);
-    gHelp = std::make_unique<XMLDB>(dataFile("Help.dat"), 1394257);
+    OpenHelpDatabase();
 }
 
 void FreeSharedDictionaries() {
@@ -111,8 +111,4 @@ void FreeSharedDictionaries() {
 
 bool SharedDictionariesLoaded() {
     return gLoaded;
-}
-
-XMLDB* HelpDatabase() {
-    return gHelp.get();
 }

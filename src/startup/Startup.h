@@ -3,8 +3,6 @@
 
 #include <QStringList>
 
-class XMLDB;
-
 // Registers the payload class of every account collection (the first step of module start-up;
 // tools that open collections without the whole start-up call it themselves).
 void RegisterCollectionPayloads();
@@ -22,5 +20,3 @@ void ModuleShutdown();
 void LoadSharedDictionaries();
 void FreeSharedDictionaries();
 bool SharedDictionariesLoaded();
-// Help.dat, open from LoadSharedDictionaries to shutdown; none when it was not opened.
-XMLDB* HelpDatabase();

@@ -2,13 +2,14 @@
 #include "ScriptedDialogs.h"
 #include "TestAccount.h"
 #include "TestSupport.h"
+#include "base/Configurator.h"
+#include "base/HelpSystem.h"
+#include "base/StringResources.h"
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodData.h"
-#include "base/Configurator.h"
 #include "startup/SingleInstance.h"
 #include "startup/Startup.h"
-#include "base/StringResources.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/XMLUtil.h"
@@ -107,7 +108,7 @@ TEST_F(SessionTest, SharedDictionariesNeedTheFoodFile) {
     for (const char* f :
          {"UA.DAT", "RBOX.DAT", "FM.DAT", "SAA.DAT", "GDDB.DAT", "PWTD.DAT", "Help.dat"})
         EXPECT_EQ(ReadFileBytes(dir.file(QString::fromLatin1(f))).size(), 8) << f;
-    EXPECT_NE(HelpDatabase(), nullptr);
+    EXPECT_TRUE(HelpDatabaseOpen());
 }
 
 TEST_F(SessionTest, StringStoreEntries) {

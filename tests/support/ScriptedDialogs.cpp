@@ -51,3 +51,9 @@ QString ScriptedDialogs::SaveFileName(const QString& title, const QString&, cons
     fFiles.pop_front();
     return f;
 }
+
+bool ScriptedDialogs::PrintHtml(const QString& title, const QString& html, TPrintMode mode) {
+    shown.push_back({mode == TPrintMode::Preview ? PrintPreview_ : Print_, title});
+    printed << html;
+    return printAnswer;
+}

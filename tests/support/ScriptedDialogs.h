@@ -9,7 +9,17 @@
 
 class ScriptedDialogs : public DialogService {
 public:
-    enum Kind { Warning_, Information_, Error_, Question_, QuestionAll_, OpenFile_, SaveFile_ };
+    enum Kind {
+        Warning_,
+        Information_,
+        Error_,
+        Question_,
+        QuestionAll_,
+        OpenFile_,
+        SaveFile_,
+        Print_,
+        PrintPreview_
+    };
     struct Shown {
         Kind kind;
         QString text;
@@ -24,6 +34,10 @@ public:
     void answerAll(TAnswer a) { fAnswers.push_back(a); }
     void answerFile(const QString& path) { fFiles.push_back(path); }
     TAnswer defaultAnswer = TAnswer::No;
+    // What print requests answer (true: printed / preview closed after printing).
+    bool printAnswer = true;
+    // The pages handed to print requests, in order (the shown text is the request's title).
+    QStringList printed;
 
     std::vector<Shown> shown;
     // The texts shown, in order (any kind).
@@ -38,6 +52,7 @@ public:
     TAnswer QuestionAll(const QString& text) override;
     QString OpenFileName(const QString& title, const QString&, const QString&) override;
     QString SaveFileName(const QString& title, const QString&, const QString&) override;
+    bool PrintHtml(const QString& title, const QString& html, TPrintMode mode) override;
 
 private:
     std::deque<TAnswer> fAnswers;

@@ -1,7 +1,7 @@
 #include "startup/screens/InternationalOptions.h"
 #include "base/DialogService.h"
-#include "widgets/HelpHook.h"
 #include "storage/Errors.h"
+#include "widgets/HelpHook.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -38,6 +38,7 @@ TFInternationalOptions::TFInternationalOptions(const QString& configFilePath, QW
     : QDialog(parent), fConfigFilePath(configFilePath) {
     setObjectName(QStringLiteral("TFInternationalOptions"));
     setWindowTitle(QStringLiteral("Localization options"));
+    setProperty("helpTopic", kHelpTopic);
 
     fCalories = radio(this, QStringLiteral("caloriesRadio"), QStringLiteral("Calories (kcal)"));
     fKilojoules = radio(this, QStringLiteral("kilojoulesRadio"), QStringLiteral("Kilojoules (kj)"));
