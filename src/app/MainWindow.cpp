@@ -1,18 +1,18 @@
 #include "app/MainWindow.h"
 
+#include "accounts/UsersData.h"
+#include "base/DialogService.h"
+#include "base/Formatting.h"
+#include "base/StringResources.h"
 #include "energy/screens/BodyweightLogForm.h"
 #include "energy/screens/DietGoalsForm.h"
 #include "energy/screens/WeightGoalsForm.h"
-#include "base/DialogService.h"
-#include "base/Formatting.h"
 #include "startup/Session.h"
-#include "base/StringResources.h"
-#include "accounts/UsersData.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/InternationalOptions.h"
 #include "startup/screens/LoginForm.h"
-#include "widgets/ScreenRunner.h"
 #include "storage/DateTime.h"
+#include "widgets/ScreenRunner.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -26,7 +26,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Halvora "));
     setProperty("helpTopic", 20);
-    resize(1024, 720);
+    resize(1024, 640); // with its frame, within a 1280 x 720 desktop
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -148,13 +148,21 @@ void MainWindow::RefreshDay() {
 void MainWindow::LogOff() {
     if (!CurrentUser())
         return;
-    LogOffAccount();
+    try {
+        LogOffAccount();
+    } catch (const std::exception&) {
+        Dialogs().Error(LogOffFailureMessage());
+    }
     setPanelsVisible(false);
     RunActivationSequence();
 }
 
 void MainWindow::ExitProgram() {
-    CommitAccountData();
+    try {
+        LogOffAccount();
+    } catch (const std::exception&) {
+        Dialogs().Error(LogOffFailureMessage());
+    }
     fEnding = true;
     Q_EMIT programEnd();
 }

@@ -117,6 +117,15 @@ void XMLDB::Close() {
     fClosed = true;
 }
 
+void XMLDB::Discard() {
+    if (fClosed)
+        return;
+    fHandles.clear();
+    fIndex.clear();
+    releaseFileBytes();
+    fClosed = true;
+}
+
 const uchar* XMLDB::fileBytes(qint64& size) {
     if (fMap) {
         size = fMapSize;

@@ -56,6 +56,8 @@ public:
     void FreeComitted();
     // Commit, FreeComitted and release of every handle (the database is then empty and closed).
     void Close();
+    // Drops every pending change and closes without writing anything.
+    void Discard();
 
     // The raw bytes of a record as stored: its 16-byte header followed by its image.
     QByteArray RawRecord(int index);
