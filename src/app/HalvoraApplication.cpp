@@ -3,6 +3,7 @@
 #include "base/DialogService.h"
 #include "startup/screens/ExceptionForm.h"
 #include "storage/Errors.h"
+#include "storage/XMLDatabase.h"
 
 #include <QDebug>
 #include <QProxyStyle>
@@ -47,6 +48,11 @@ bool HalvoraApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
+void HalvoraApplication::ClearUnexpectedError() {
+    fErrorReported = false;
+    XMLDB::HoldCommits(false);
+}
+
 void HalvoraApplication::handle(QObject* receiver, const std::exception& e) {
     // An error while the previous one is being shown goes to the log only: one box at a time.
     if (fReporting) {
@@ -56,6 +62,8 @@ void HalvoraApplication::handle(QObject* receiver, const std::exception& e) {
     fReporting = true;
     if (fHandlerInstalled) {
         fErrorReported = true;
+        XMLDB::HoldCommits(true); // whatever runs on until the program ends writes nothing
+
         HandleUnexpectedError(receiver, e);
     } else {
         Dialogs().Error(plainErrorText(e));

@@ -15,7 +15,8 @@ public:
     // An error reached the error report: the program ends, and what was not committed before it
     // is meant to be lost.
     bool UnexpectedErrorReported() const { return fErrorReported; }
-    void ClearUnexpectedError() { fErrorReported = false; }
+    // Tests: back to normal after a reported error (commits are written again).
+    void ClearUnexpectedError();
 
 private:
     void handle(QObject* receiver, const std::exception& e);

@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "app/HalvoraApplication.h"
 #include "storage/Errors.h"
+#include "storage/XMLDatabase.h"
 #include "widgets/ScreenRunner.h"
 
 #include <QEvent>
@@ -47,7 +48,9 @@ TEST(ExceptionForm, UnhandledErrorIsReportedAndEndsTheProgram) {
     SetProgramEndHook({});
     SetScreenHook({});
     EXPECT_TRUE(app->UnexpectedErrorReported());
+    EXPECT_TRUE(XMLDB::CommitsHeld()); // nothing more is written before the program ends
     app->ClearUnexpectedError();
+    EXPECT_FALSE(XMLDB::CommitsHeld());
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(ends, 2);
     const QStringList lines = reports[0].split(QStringLiteral("\r\n"));
