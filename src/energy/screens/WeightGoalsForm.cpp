@@ -81,6 +81,9 @@ TFWeightGoals::TFWeightGoals(QWidget* parent) : QDialog(parent) {
     fTargetDate->setLocale(QLocale::c());
     fTargetDate->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
     fTargetDate->setCalendarPopup(true);
+    // Room for the longest date ("28 September 2025") and the drop-down button.
+    fTargetDate->setMinimumWidth(
+        fTargetDate->fontMetrics().horizontalAdvance(QStringLiteral("28 September 2025")) + 48);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("My Goal:"), fGoal);
