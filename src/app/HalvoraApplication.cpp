@@ -63,7 +63,6 @@ void HalvoraApplication::handle(QObject* receiver, const std::exception& e) {
     if (fHandlerInstalled) {
         fErrorReported = true;
         XMLDB::HoldCommits(true); // whatever runs on until the program ends writes nothing
-
         HandleUnexpectedError(receiver, e);
     } else {
         Dialogs().Error(plainErrorText(e));
