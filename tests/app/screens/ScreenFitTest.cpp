@@ -85,6 +85,9 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
 
 TEST_F(ScreenFitTest, ScreensOpenCentredOnTheMainWindow) {
     MainWindow w;
+    // Placed on its screen before it shows, so that the window manager does not move it later.
+    EXPECT_TRUE(w.testAttribute(Qt::WA_Moved));
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.geometry().topLeft()));
     w.show();
     QCoreApplication::processEvents();
     w.resize(640, 480); // the test screen is small
