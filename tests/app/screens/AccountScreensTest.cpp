@@ -273,6 +273,8 @@ TEST_F(AccountScreensTest, AFailedLogOffCommitIsToldOnceAndTheLoginFollows) {
     rec->Data<TWeightStat>()->Weight = 61;
     rec->Save();
 
+    int ends = 0;
+    QObject::connect(&w, &MainWindow::programEnd, [&ends] { ++ends; });
     screens.then([](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("TFLoginForm"));
         d.reject();
@@ -285,4 +287,20 @@ TEST_F(AccountScreensTest, AFailedLogOffCommitIsToldOnceAndTheLoginFollows) {
     EXPECT_EQ(dialogs.texts(), QStringList({LogOffFailureMessage()}));
     EXPECT_EQ(CurrentUser(), nullptr);
     EXPECT_FALSE(UserCollectionsOpen());
+    EXPECT_EQ(ends, 1); // the login was cancelled
+
+    // Exit... the same way: told once, and the program ends.
+    dialogs.clear();
+    LoginAccount(*Users().front());
+    rec = GetCollectionRecord(111, Clock::Today() - 1);
+    rec->Load();
+    rec->Data<TWeightStat>()->Weight = 62;
+    rec->Save();
+    {
+        FileSizeLimit limit(0);
+        w.ExitProgram();
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList({LogOffFailureMessage()}));
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_EQ(ends, 2);
 }
