@@ -19,7 +19,7 @@ std::optional<double> number(const QString& text) {
 std::optional<TSetupProblem> ValidateQuickSetup(const TQuickSetupInput& in,
                                                 const std::function<bool()>& checkWeight,
                                                 TValidAccount& out) {
-    if (in.Name.isEmpty())
+    if (in.Name.trimmed().isEmpty())
         return TSetupProblem{QStringLiteral("Please enter your name"), TSetupField::Name};
 
     bool yearOk = false;

@@ -14,22 +14,35 @@ namespace {
 TUserList gUsers;
 TUser* gCurrent = nullptr;
 const QString kLogFile = QStringLiteral("LI.DAT");
+TFolderNumberSource gFolderNumbers;
+
+int drawFolderNumber() {
+    if (gFolderNumbers)
+        return gFolderNumbers();
+    return static_cast<int>(QRandomGenerator::global()->bounded(1000000));
+}
 } // namespace
 
 int YearsBetween(double from, double to) {
-    return static_cast<int>(std::trunc(std::fabs(WholeDay(to) - WholeDay(from)) / 365.25));
+    // In doubles: the days of a damaged date may lie at the ends of the int range.
+    const double days = static_cast<double>(WholeDay(to)) - static_cast<double>(WholeDay(from));
+    return static_cast<int>(std::trunc(std::fabs(days) / 365.25));
+}
+
+void SetFolderNumberSource(TFolderNumberSource source) {
+    gFolderNumbers = std::move(source);
 }
 
 std::unique_ptr<TUser> TUser::Create() {
     QDir data(GetDataFolder());
     QString folder;
     for (int draw = 0; draw < 100; ++draw) {
-        folder = data.filePath(QStringLiteral("usr") +
-                               QString::number(QRandomGenerator::global()->bounded(1000000)));
+        folder = data.filePath(QStringLiteral("usr") + QString::number(drawFolderNumber()));
         if (!QFileInfo::exists(folder))
             break;
     }
-    if (!data.mkpath(folder) || !QFileInfo(folder).isDir())
+    // mkdir fails on an existing folder: another account's files are never taken over.
+    if (!data.mkdir(folder) || !QFileInfo(folder).isDir())
         throw EUserCreationError();
     auto u = std::make_unique<TUser>();
     u->UDir = QDir::cleanPath(folder);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
 
 // Whole years between two days, a year counted as 365.25 days.
 int YearsBetween(double from, double to);
+
+// Where TUser::Create draws its folder numbers (0 to 999999); an empty source restores the
+// random one (tests set their own).
+using TFolderNumberSource = std::function<int()>;
+void SetFolderNumberSource(TFolderNumberSource source);
 
 using TUserList = std::vector<std::unique_ptr<TUser>>;
 

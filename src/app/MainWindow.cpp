@@ -18,9 +18,11 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,7 +30,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Halvora "));
     setProperty("helpTopic", 20);
-    resize(1024, 720);
+    resize(1024, 640); // with its frame, within a 1280 x 720 desktop
+    // Placed by us, centred on the screen, so that it does not move under the first screens of
+    // the activation sequence (they are centred on it) when the window manager places it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(avail.center());
+        move(qMax(avail.left(), r.left()), qMax(avail.top(), r.top()));
+    }
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -168,13 +178,21 @@ void MainWindow::RefreshDay() {
 void MainWindow::LogOff() {
     if (!CurrentUser())
         return;
-    LogOffAccount();
+    try {
+        LogOffAccount();
+    } catch (const std::exception&) {
+        Dialogs().Error(LogOffFailureMessage());
+    }
     setPanelsVisible(false);
     RunActivationSequence();
 }
 
 void MainWindow::ExitProgram() {
-    CommitAccountData();
+    try {
+        LogOffAccount();
+    } catch (const std::exception&) {
+        Dialogs().Error(LogOffFailureMessage());
+    }
     fEnding = true;
     Q_EMIT programEnd();
 }

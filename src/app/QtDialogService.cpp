@@ -13,9 +13,7 @@ QWidget* owner() {
     return QApplication::activeWindow();
 }
 QString title() {
-    return QApplication::applicationDisplayName().isEmpty()
-               ? QStringLiteral("Halvora")
-               : QApplication::applicationDisplayName();
+    return QStringLiteral("Halvora");
 }
 } // namespace
 

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QTimer>
@@ -67,7 +66,15 @@ int main(int argc, char** argv) {
 
     QtDialogService dialogs;
     SetDialogService(&dialogs);
-    const QStringList skippedAccounts = ModuleStartup();
+    QStringList skippedAccounts;
+    try {
+        skippedAccounts = ModuleStartup();
+    } catch (const EStartupError& e) {
+        Dialogs().Error(e.message());
+        SetDialogService(nullptr);
+        return 1;
+    }
+    WarnAboutSkippedAccounts(skippedAccounts);
 
     MainWindow window;
     QObject::connect(&window, &MainWindow::programEnd, &app, &QCoreApplication::quit,
@@ -76,27 +83,32 @@ int main(int argc, char** argv) {
                      [&window] { TInstanceChannel::BringToFront(window); });
     QSplashScreen splash(splashPicture(), Qt::WindowStaysOnTopHint);
     splash.show();
+    splash.repaint();
     app.processEvents();
     bool loaded = true;
     try {
         LoadSharedDictionaries();
     } catch (const std::exception& e) {
         loaded = false;
-        QMessageBox::critical(nullptr, QStringLiteral("Halvora"),
-                              QStringLiteral("The shared data could not be loaded completely.\n%1")
-                                  .arg(QString::fromLocal8Bit(e.what())));
+        splash.close(); // the message must not be hidden behind it
+        Dialogs().Error(QStringLiteral("The shared data could not be loaded completely.\n%1")
+                            .arg(QString::fromLocal8Bit(e.what())));
     }
-    QTimer::singleShot(1000, &splash, &QWidget::close);
     if (loaded)
         app.InstallErrorHandler(true);
     // Help buttons and F1 open the help window (at "No Help Found" when Help.dat is not open).
     THelpDesk help;
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Halvora "));
-    WarnAboutSkippedAccounts(skippedAccounts);
-    window.show();
+    // The main window (and with it the first screen of the activation sequence) appears only
+    // as the splash goes, so the splash never covers it. The window is shown first: closing the
+    // last visible window would end the program.
+    QTimer::singleShot(splash.isVisible() ? 1000 : 0, &window, [&] {
+        window.show();
+        splash.close();
+    });
     const int rc = app.exec();
+    // After an unexpected error what was not committed before it is not written now.
+    ModuleShutdown(app.UnexpectedErrorReported() ? TLogOff::Discard : TLogOff::Commit);
     SetDialogService(nullptr);
-    ModuleShutdown();
     return rc;
 }

@@ -21,14 +21,8 @@ void CloseStringResources() {
 }
 
 QString LoadStringResource(int id) {
-    const XMLNode* n = nullptr;
-    if (gStore) {
-        try {
-            n = gStore->Load(id, id, QByteArray::number(id));
-        } catch (const EHalvoraError&) {
-            n = nullptr;
-        }
-    }
+    // A damaged entry raises its own error (EInvalidXMLFile); only a missing one is "bad sid".
+    const XMLNode* n = gStore ? gStore->Load(id, id, QByteArray::number(id)) : nullptr;
     if (!n)
         throw EInternalError(QStringLiteral("bad sid") + QString::number(id));
     return n->Value;

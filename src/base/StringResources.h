@@ -7,7 +7,8 @@
 // Opens rs.dat in the data folder (kept open until CloseStringResources).
 void OpenStringResources();
 void CloseStringResources();
-// The text of an entry; EInternalError "bad sid<n>" when it does not exist.
+// The text of an entry; EInternalError "bad sid<n>" when it does not exist, the storage error
+// of the record (EInvalidXMLFile, ...) when it is damaged.
 QString LoadStringResource(int id);
 // The version text (entry 10), or the built-in version when the store lacks it.
 QString VersionText();

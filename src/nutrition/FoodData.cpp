@@ -79,19 +79,29 @@ double TDietComp::AlcoholShare(double total) const {
 
 // ---------------------------------------------------------------------------------------------
 
-TFoodItem::TFoodItem(const TFoodItem& other)
-    : Name(other.Name), Energy(other.Energy), Proteins(other.Proteins), Fats(other.Fats),
-      Carbs(other.Carbs), Alcohol(other.Alcohol), EN(other.EN), Fiber(other.Fiber),
-      Weights(other.Weights),
-      Recepta(other.Recepta ? std::make_unique<TRecepta>(*other.Recepta) : nullptr) {}
+const TFoodItem& StoredFood(const TFoodItem& item) {
+    const auto* hit = dynamic_cast<const TSFoodItem*>(&item);
+    return hit && hit->Original ? *hit->Original : item;
+}
+
+TFoodItem::TFoodItem(const TFoodItem& other) {
+    CopyFoodFrom(other);
+}
 
 TFoodItem& TFoodItem::operator=(const TFoodItem& other) {
-    if (this == &other)
-        return *this;
-    CopyValuesFrom(other);
-    Weights = other.Weights;
-    Recepta = other.Recepta ? std::make_unique<TRecepta>(*other.Recepta) : nullptr;
+    CopyFoodFrom(other);
     return *this;
+}
+
+void TFoodItem::CopyFoodFrom(const TFoodItem& other) {
+    if (this == &other)
+        return;
+    CopyValuesFrom(other);
+    const TFoodItem& stored = StoredFood(other);
+    if (&stored == this)
+        return;
+    Weights = stored.Weights;
+    Recepta = stored.Recepta ? std::make_unique<TRecepta>(*stored.Recepta) : nullptr;
 }
 
 TFoodItem::~TFoodItem() = default;
@@ -136,6 +146,11 @@ void TFoodItem::DietCompRecalc() {
 
 TSFoodItem::TSFoodItem(const TFoodItem* original) : Original(original) {
     CopyValuesFrom(*original);
+}
+
+TSFoodItem::TSFoodItem(const TSFoodItem& other)
+    : TFoodItem(), Original(other.Original), SearchIndex(other.SearchIndex) {
+    CopyValuesFrom(other);
 }
 
 TWFoodItem::TWFoodItem(const TFoodItem& food) : TFoodItem(food) {}

@@ -57,12 +57,16 @@ public:
 
 class TRecepta;
 class TWFoodItem;
+class TFoodItem;
+
+// The food an item stands for: the database food of a search hit, otherwise the item itself.
+const TFoodItem& StoredFood(const TFoodItem& item);
 
 class TFoodItem {
 public:
     TFoodItem() = default;
     explicit TFoodItem(const QString& n) : Name(n) {}
-    // Deep copy: values, units and recipe.
+    // Deep copy: values, units and recipe (as CopyFoodFrom).
     TFoodItem(const TFoodItem& other);
     TFoodItem& operator=(const TFoodItem& other);
     virtual ~TFoodItem();
@@ -72,6 +76,9 @@ public:
     void DietCompRecalc();
     // Copies name and every value (not units or recipe).
     void CopyValuesFrom(const TFoodItem& other);
+    // Copies name, values, units and recipe. A search hit's units and recipe are those of the
+    // food it stands for: every copy of a food goes through here.
+    void CopyFoodFrom(const TFoodItem& other);
     bool HasRecipe() const { return Recepta != nullptr; }
     // The name upper-cased, kept until the name changes (searches compare it for every food).
     const QString& UpperName() const;
@@ -94,6 +101,9 @@ private:
 class TSFoodItem : public TFoodItem {
 public:
     explicit TSFoodItem(const TFoodItem* original);
+    // Another hit on the same food (units and recipe still only shared).
+    TSFoodItem(const TSFoodItem& other);
+    TSFoodItem& operator=(const TSFoodItem&) = delete;
     const std::vector<TWeightItem>& SharedWeights() const { return Original->Weights; }
     const TRecepta* SharedRecepta() const { return Original->Recepta.get(); }
     const TFoodItem* Original;

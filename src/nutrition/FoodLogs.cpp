@@ -131,6 +131,14 @@ void CloseFoodLogFiles() {
     files->current->Close();
 }
 
+void DiscardFoodLogFiles() {
+    if (!gFiles)
+        return;
+    std::unique_ptr<LogFiles> files = std::move(gFiles);
+    files->archive->Discard();
+    files->current->Discard();
+}
+
 bool FoodLogFilesOpen() {
     return gFiles != nullptr;
 }

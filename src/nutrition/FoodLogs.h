@@ -13,6 +13,8 @@ class XMLDB;
 void OpenFoodLogFiles(const QString& userFolder);
 // Commits and closes both files.
 void CloseFoodLogFiles();
+// Closes both files without writing what is pending.
+void DiscardFoodLogFiles();
 bool FoodLogFilesOpen();
 XMLDB& CurrentFoodLogFile();
 XMLDB& ArchivedFoodLogFile();

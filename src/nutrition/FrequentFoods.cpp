@@ -34,11 +34,7 @@ TFrequentFood* entryOf(int index) {
 TFrequentFood::TFrequentFood(const TFoodItem& food) : TFoodItem(food) {}
 
 void TFrequentFood::Update(const TFoodItem& food) {
-    if (&food != this) {
-        CopyValuesFrom(food);
-        Weights = food.Weights;
-        Recepta = food.Recepta ? std::make_unique<TRecepta>(*food.Recepta) : nullptr;
-    }
+    CopyFoodFrom(food);
     SaveFrequentFood(*this);
 }
 
@@ -68,6 +64,10 @@ void OpenFrequentFoodsFile(const QString& userFolder) {
 
 void CloseFrequentFoodsFile() {
     gFile.Close();
+}
+
+void DiscardFrequentFoodsFile() {
+    gFile.Discard();
 }
 
 bool FrequentFoodsFileOpen() {
@@ -127,14 +127,9 @@ void IncreaseUsage(TFrequentFood& q) {
 }
 
 namespace {
-// The food a search hit stands for, with its own units and recipe.
-const TFoodItem& hitFood(const TSFoodItem& hit) {
-    return hit.Original ? *hit.Original : hit;
-}
-
 TFrequentFood& appendEntry(const TSFoodItem& hit, bool shown) {
     TFrequentFoodList& l = list();
-    auto q = std::make_unique<TFrequentFood>(hitFood(hit));
+    auto q = std::make_unique<TFrequentFood>(hit);
     q->Showed = shown;
     SaveFrequentFood(*q);
     l.push_back(std::move(q));

@@ -33,6 +33,8 @@ std::unique_ptr<TFrequentFood> FrequentFoodFromXML(const XMLNode& n);
 void OpenFrequentFoodsFile(const QString& userFolder);
 // Commits and closes the file.
 void CloseFrequentFoodsFile();
+// Closes the file without writing what is pending.
+void DiscardFrequentFoodsFile();
 bool FrequentFoodsFileOpen();
 void CommitFrequentFoods();
 // Reads every entry (records 10 and above) when the list does not exist yet; sorted by usage.

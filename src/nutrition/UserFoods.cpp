@@ -1,8 +1,8 @@
 #include "nutrition/UserFoods.h"
 
+#include "base/DataFolder.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/FoodXML.h"
-#include "base/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/RecordFile.h"
 #include "storage/XMLUtil.h"
@@ -17,7 +17,7 @@ QString userFoodsFile() {
 
 TUserFood::TUserFood(const TFoodItem& food) : TFoodItem(food) {
     Recepta.reset();
-    CategoryID = CategoryOfFood(&food);
+    CategoryID = CategoryOfFood(&StoredFood(food));
 }
 
 TUserFood::TUserFood(const TUserFood& other)
@@ -29,7 +29,7 @@ TUserFood::TUserFood(const QString& name) : TFoodItem(name) {}
 void TUserFood::Overwrite(const TUserFood& other) {
     CopyValuesFrom(other);
     ServingSize = other.ServingSize;
-    Weights = other.Weights;
+    Weights = StoredFood(other).Weights;
     FID = other.FID;
     CategoryID = other.CategoryID;
 }

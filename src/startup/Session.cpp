@@ -1,15 +1,16 @@
 #include "startup/Session.h"
 
+#include "base/ConfData.h"
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodData.h"
 #include "nutrition/FoodLogs.h"
 #include "nutrition/FrequentFoods.h"
-#include "base/ConfData.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -21,18 +22,10 @@ QString settingsFile(const TUser& u) {
 
 // Releases whatever a login has opened so far, without committing.
 void releaseLogin() {
-    try {
-        CloseFoodLogFiles();
-        CloseFrequentFoodsFile();
-    } catch (const EHalvoraError&) {
-    }
+    DiscardFoodLogFiles();
+    DiscardFrequentFoodsFile();
     FreeFrequentFoods();
-    if (UserCollectionsOpen()) {
-        try {
-            CloseUserCollections();
-        } catch (const EHalvoraError&) {
-        }
-    }
+    DiscardUserCollections();
     FreeMealDictionary();
     gAccountSettings.reset();
     SetCurrentUser(nullptr);
@@ -125,16 +118,43 @@ void CommitAccountData() {
         UserDBFManager().CommitAll();
 }
 
-void LogOffAccount() {
+void LogOffAccount(TLogOff how) {
     if (!CurrentUser())
         return;
-    CommitAccountData();
-    CloseFrequentFoodsFile();
+    std::exception_ptr failure;
+    auto attempt = [&failure](const auto& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    if (how == TLogOff::Commit) {
+        if (UserCollectionsOpen())
+            for (auto& db : UserDBFManager().DBFList)
+                attempt([&db] {
+                    db->Commit();
+                    db->FreeComitted();
+                });
+        attempt([] { CloseFoodLogFiles(); });
+        attempt([] { CloseFrequentFoodsFile(); });
+    }
+    // Whatever is still pending (all of it when discarding, what failed otherwise) is dropped.
+    DiscardFoodLogFiles();
+    DiscardFrequentFoodsFile();
+    DiscardUserCollections();
     FreeFrequentFoods();
     FreeMealDictionary();
     gAccountSettings.reset();
-    CloseUserCollections();
     SetCurrentUser(nullptr);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QString LogOffFailureMessage() {
+    return QStringLiteral("Halvora could not save your latest changes. The files of your account "
+                          "may be on a full disk or may not be writable.");
 }
 
 void PreloadRecentRecords() {

@@ -26,5 +26,12 @@ void LoginAccount(TUser& user);
 void CommitAccountData();
 // Loads the recent daily energy records (from the newest back until seven with food intake).
 void PreloadRecentRecords();
-// Commits and closes the account's files and logs it off.
-void LogOffAccount();
+enum class TLogOff {
+    Commit,  // what is pending is written first
+    Discard, // what is pending is lost (the program ends after an unexpected error)
+};
+// Closes the account's files and logs it off. The account is released whatever happens; when
+// writing what was pending fails, the first error is raised after everything is closed.
+void LogOffAccount(TLogOff how = TLogOff::Commit);
+// The message that tells the user a log-off or the end of the program could not save changes.
+QString LogOffFailureMessage();

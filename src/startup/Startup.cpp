@@ -16,6 +16,7 @@
 #include "storage/PData.h"
 #include "storage/XMLDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <memory>
 
@@ -38,11 +39,23 @@ void RegisterCollectionPayloads() {
 }
 
 QStringList ModuleStartup() {
+    const QString folder = GetDataFolder();
+    if (!QFileInfo(folder).isDir())
+        throw EStartupError(
+            QStringLiteral("Halvora cannot start: its data folder %1 does not exist.")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));
     RegisterCollectionPayloads();
     StartConfigurator();
     const QStringList skipped = LoadUsers();
     LoadUpgradeInfo();
-    OpenStringResources();
+    try {
+        OpenStringResources();
+    } catch (const EHalvoraError&) {
+        ModuleShutdown();
+        throw EStartupError(
+            QStringLiteral("Halvora cannot start: the file %1 cannot be opened or is damaged.")
+                .arg(QDir::toNativeSeparators(dataFile("rs.dat"))));
+    }
     return skipped;
 }
 
@@ -58,9 +71,12 @@ void WarnAboutSkippedAccounts(const QStringList& folders) {
     Dialogs().Warning(text);
 }
 
-void ModuleShutdown() {
-    if (CurrentUser())
-        LogOffAccount();
+void ModuleShutdown(TLogOff how) {
+    try {
+        LogOffAccount(how);
+    } catch (const std::exception&) {
+        Dialogs().Error(LogOffFailureMessage());
+    }
     if (gLoaded)
         FreeSharedDictionaries();
     CloseHelpDatabase();

@@ -151,6 +151,14 @@ void CloseUserCollections() {
     reg->manager->CommitAll();
 }
 
+void DiscardUserCollections() {
+    if (!gRegistry)
+        return;
+    std::unique_ptr<Registry> reg = std::move(gRegistry);
+    for (auto& db : reg->manager->DBFList)
+        db->Discard();
+}
+
 bool UserCollectionsOpen() {
     return gRegistry != nullptr;
 }

@@ -74,6 +74,8 @@ void OpenUserCollections(const QString& userFolder);
 // Commits everything and releases the registry. Commit failures propagate after the registry is
 // released.
 void CloseUserCollections();
+// Releases the registry without writing anything that is pending.
+void DiscardUserCollections();
 bool UserCollectionsOpen();
 TDBFManager& UserDBFManager();
 // The records of a collection in ascending date order.

@@ -12,7 +12,19 @@ void TRecordFile::Close() {
     if (!fFile)
         return;
     const std::unique_ptr<XMLDB> db = std::move(fFile);
-    db->Close();
+    try {
+        db->Close();
+    } catch (...) {
+        db->Discard(); // no second attempt from the destructor
+        throw;
+    }
+}
+
+void TRecordFile::Discard() {
+    if (!fFile)
+        return;
+    const std::unique_ptr<XMLDB> db = std::move(fFile);
+    db->Discard();
 }
 
 void TRecordFile::Commit() {

@@ -22,6 +22,8 @@ public:
     // Commits and releases the file; it is released even when the commit fails, and the error
     // still reaches the caller.
     void Close();
+    // Releases the file without writing its pending changes.
+    void Discard();
     bool IsOpen() const { return fFile != nullptr; }
     // Commits pending changes and releases the committed documents.
     void Commit();

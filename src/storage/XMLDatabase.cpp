@@ -12,6 +12,7 @@
 #include <cstring>
 
 namespace {
+bool gCommitsHeld = false;
 constexpr qint64 kFileHeaderSize = 8;
 constexpr qint64 kRecordHeaderSize = 16;
 
@@ -111,6 +112,15 @@ void XMLDB::Close() {
         return;
     Commit();
     FreeComitted();
+    fHandles.clear();
+    fIndex.clear();
+    releaseFileBytes();
+    fClosed = true;
+}
+
+void XMLDB::Discard() {
+    if (fClosed)
+        return;
     fHandles.clear();
     fIndex.clear();
     releaseFileBytes();
@@ -301,8 +311,16 @@ void XMLDB::AppendRawRecord(const QByteArray& rawRecord) {
     appendHandle(std::move(h));
 }
 
+void XMLDB::HoldCommits(bool held) {
+    gCommitsHeld = held;
+}
+
+bool XMLDB::CommitsHeld() {
+    return gCommitsHeld;
+}
+
 void XMLDB::Commit() {
-    if (fClosed || !HasPendingChanges())
+    if (fClosed || gCommitsHeld || !HasPendingChanges())
         return;
     const QString tmp = TempFileName(FileName);
     if (QFile::exists(tmp) && !QFile::remove(tmp))

@@ -56,6 +56,12 @@ public:
     void FreeComitted();
     // Commit, FreeComitted and release of every handle (the database is then empty and closed).
     void Close();
+    // Drops every pending change and closes without writing anything.
+    void Discard();
+    // While held, no database of the process writes anything (commits do nothing): the program
+    // is ending after an unexpected error, and what was pending then is meant to be lost.
+    static void HoldCommits(bool held);
+    static bool CommitsHeld();
 
     // The raw bytes of a record as stored: its 16-byte header followed by its image.
     QByteArray RawRecord(int index);

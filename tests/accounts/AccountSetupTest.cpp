@@ -33,6 +33,8 @@ TEST(AccountSetup, ValidationOrderAndMessages) {
              i.YearText = QStringLiteral("x");
          },
          true, "Please enter your name", TSetupField::Name},
+        {[](auto& i) { i.Name = QStringLiteral("   \t"); }, true, "Please enter your name",
+         TSetupField::Name},
         {[](auto& i) { i.YearText = QStringLiteral("19a0"); }, true,
          "Please, enter a valid birth date", TSetupField::BirthDate},
         {[](auto& i) {

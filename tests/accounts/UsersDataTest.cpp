@@ -5,6 +5,7 @@
 #include "storage/XMLUtil.h"
 
 #include <QDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,4 +105,45 @@ TEST(UsersData, AgeCountsYearsOf365Days) {
     EXPECT_EQ(YearsBetween(DateToDays(QDate(2000, 1, 1)), DateToDays(QDate(2010, 1, 1))), 10);
     EXPECT_EQ(YearsBetween(DateToDays(QDate(2000, 1, 2)), DateToDays(QDate(2010, 1, 1))), 9);
     EXPECT_EQ(YearsBetween(DateToDays(QDate(2010, 1, 1)), DateToDays(QDate(2000, 1, 1))), 10);
+}
+
+TEST(UsersData, CreationNeverTakesOverAnExistingFolder) {
+    TempDataFolder dir;
+    QDir(dir.path()).mkdir(QStringLiteral("usr7"));
+    WriteFileBytes(dir.file(QStringLiteral("usr7/LI.DAT")), "someone else's");
+    int draws = 0;
+    SetFolderNumberSource([&draws] {
+        ++draws;
+        return 7;
+    });
+    EXPECT_THROW(TUser::Create(), EUserCreationError);
+    EXPECT_EQ(draws, 100);
+    EXPECT_EQ(ReadFileBytes(dir.file(QStringLiteral("usr7/LI.DAT"))), "someone else's");
+
+    // A free number among the draws is taken.
+    draws = 0;
+    SetFolderNumberSource([&draws] { return ++draws < 3 ? 7 : 8; });
+    const auto u = TUser::Create();
+    EXPECT_EQ(QFileInfo(u->UDir).fileName(), QStringLiteral("usr8"));
+    SetFolderNumberSource({});
+}
+
+TEST(UsersData, DamagedBirthDatesGiveAnAgeWithoutOverflow) {
+    const double today = DateToDays(QDate(2025, 1, 30));
+    const struct {
+        double birth;
+        int atLeast;
+    } cases[] = {
+        {1e300, 0},
+        {-1e300, 0},
+        {std::nan(""), 0},
+        {-2147483647.0, 5000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.birth);
+        TUser u;
+        u.UBirthDate = c.birth;
+        EXPECT_GE(u.AgeOn(today), c.atLeast);
+    }
+    EXPECT_GT(YearsBetween(-1e300, 1e300), 11000000);
 }

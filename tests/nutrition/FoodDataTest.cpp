@@ -1,8 +1,11 @@
 #include "nutrition/FoodData.h"
 #include "TestSupport.h"
+#include "nutrition/FrequentFoods.h"
+#include "nutrition/UserFoods.h"
 #include "storage/XMLUtil.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,4 +142,58 @@ TEST(FoodData, MealDictionaryDefaultsFileAndSync) {
     LoadMealDictionary(dir.path());
     EXPECT_EQ(MealDictionary().size(), 6u);
     FreeMealDictionary();
+}
+
+TEST(FoodData, EveryCopyOfASearchHitHasTheFoodsUnitsAndRecipe) {
+    TFoodItem soup = food(QStringLiteral("Lentil soup"), 120, 7);
+    soup.Weights.emplace_back(QStringLiteral("bowl"), 250, 1);
+    soup.Weights.emplace_back(QStringLiteral("cup"), 240, 1);
+    soup.Recepta = std::make_unique<TRecepta>();
+    soup.Recepta->NumServings = 4;
+    soup.Recepta->Ingredients.push_back(
+        std::make_unique<TWFoodItem>(logged(food(QStringLiteral("Lentils"), 116, 9), 0, 300)));
+    const TSFoodItem hit(&soup);
+    EXPECT_TRUE(hit.Weights.empty()); // the hit itself only shares them
+    EXPECT_EQ(&StoredFood(hit), &soup);
+
+    const struct {
+        const char* kind;
+        std::function<std::unique_ptr<TFoodItem>()> copy;
+        bool recipe;
+    } cases[] = {
+        {"food", [&] { return std::make_unique<TFoodItem>(hit); }, true},
+        {"assigned food",
+         [&] {
+             auto f = std::make_unique<TFoodItem>(QStringLiteral("old"));
+             *f = hit;
+             return f;
+         },
+         true},
+        {"logged food or ingredient", [&] { return std::make_unique<TWFoodItem>(hit); }, true},
+        {"another hit's copy", [&] { return std::make_unique<TWFoodItem>(TSFoodItem(hit)); }, true},
+        {"frequent food", [&] { return std::make_unique<TFrequentFood>(hit); }, true},
+        {"updated frequent food",
+         [&] {
+             auto q = std::make_unique<TFrequentFood>(food(QStringLiteral("x"), 1));
+             q->CopyFoodFrom(hit);
+             return q;
+         },
+         true},
+        {"user food", [&] { return std::make_unique<TUserFood>(hit); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::unique_ptr<TFoodItem> f = c.copy();
+        EXPECT_EQ(f->Name, soup.Name);
+        EXPECT_EQ(f->Energy, 120);
+        ASSERT_EQ(f->Weights.size(), 2u);
+        EXPECT_EQ(f->Weights[0].Name, QStringLiteral("bowl"));
+        EXPECT_EQ(f->Weights[1].Grams, 240);
+        ASSERT_EQ(f->HasRecipe(), c.recipe);
+        if (c.recipe) {
+            EXPECT_NE(f->Recepta.get(), soup.Recepta.get()); // a copy of its own
+            ASSERT_EQ(f->Recepta->Ingredients.size(), 1u);
+            EXPECT_EQ(f->Recepta->NumServings, 4);
+        }
+    }
 }

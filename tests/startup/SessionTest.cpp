@@ -3,19 +3,26 @@
 #include "TestAccount.h"
 #include "TestSupport.h"
 #include "base/Configurator.h"
+#include "base/DataFolder.h"
 #include "base/HelpSystem.h"
 #include "base/StringResources.h"
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodData.h"
+#include "nutrition/FrequentFoods.h"
 #include "startup/SingleInstance.h"
 #include "startup/Startup.h"
+#include "startup/UpgradeData.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
+#include "storage/PData.h"
+#include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,4 +158,125 @@ TEST(StartupWarning, NamesEveryUnreadableAccountOnce) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Warning_);
     EXPECT_TRUE(dialogs.last().contains(QStringLiteral("/data/usr1\n/data/usr2")));
+}
+
+TEST(ModuleStartup, AFaultyInstallationNamesTheFileAndStopsCleanly) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder)> prepare;
+        QString named; // relative to the data folder's parent
+    };
+    const std::vector<Case> cases = {
+        {"no data folder", [](const QString& f) { QDir(f).removeRecursively(); },
+         QStringLiteral("Data")},
+        {"string store of another kind",
+         [](const QString& f) { XMLDB(f + QStringLiteral("/rs.dat"), 655).Close(); },
+         QStringLiteral("Data/rs.dat")},
+        {"string store cut short",
+         [](const QString& f) { WriteFileBytes(f + QStringLiteral("/rs.dat"), "\x4f\x61"); },
+         QStringLiteral("Data/rs.dat")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir parent;
+        const QString folder = parent.path() + QStringLiteral("/Data");
+        QDir().mkpath(folder);
+        SetDataFolder(folder);
+        c.prepare(folder);
+        try {
+            ModuleStartup();
+            ADD_FAILURE() << "start-up went on";
+            ModuleShutdown();
+        } catch (const EStartupError& e) {
+            EXPECT_TRUE(e.message().contains(
+                QDir::toNativeSeparators(parent.path() + QLatin1Char('/') + c.named)))
+                << e.message().toStdString();
+        }
+        EXPECT_TRUE(Users().empty());
+        EXPECT_THROW(UpgradeInfo(), EInternalError); // nothing is left started
+        SetDataFolder(QString());
+    }
+}
+
+TEST(StringStore, ADamagedEntryIsNotReportedAsMissing) {
+    TempDataFolder dir;
+    {
+        XMLDB rs(dir.file(QStringLiteral("rs.dat")), 654);
+        // Enciphered with a password that is not its number.
+        rs.Save(std::make_unique<XMLNode>(QStringLiteral("S"), QStringLiteral("x")), 17, 17, "99");
+        rs.Close();
+    }
+    OpenStringResources();
+    EXPECT_THROW(LoadStringResource(17), EInvalidXMLFile);
+    try {
+        LoadStringResource(18);
+        ADD_FAILURE();
+    } catch (const EInternalError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("bad sid18"));
+    }
+    CloseStringResources();
+}
+
+namespace {
+// A weigh-in for yesterday that is saved in its file but not yet committed.
+void pendingWeighIn(double kg) {
+    TDBC* rec = GetCollectionRecord(111, Clock::Today() - 1);
+    rec->Load();
+    rec->Data<TWeightStat>()->Weight = kg;
+    rec->Save();
+}
+
+double storedWeighIn(TUser& u) {
+    LoginAccount(u);
+    TDBC* rec = FindCollectionRecord(111, Clock::Today() - 1);
+    double kg = -1;
+    if (rec) {
+        rec->Load();
+        kg = rec->Data<TWeightStat>()->Weight;
+    }
+    LogOffAccount(TLogOff::Discard);
+    return kg;
+}
+} // namespace
+
+TEST_F(SessionTest, LogOffCommitsOrDiscardsWhatIsPending) {
+    TUser* u = CreateAccount(ada());
+    pendingWeighIn(61);
+    LogOffAccount(TLogOff::Discard);
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_EQ(storedWeighIn(*u), -1);
+
+    LoginAccount(*u);
+    pendingWeighIn(62);
+    LogOffAccount(TLogOff::Commit);
+    EXPECT_EQ(storedWeighIn(*u), 62);
+}
+
+TEST_F(SessionTest, AFailedCommitStillReleasesTheAccount) {
+    TUser* u = CreateAccount(ada());
+    pendingWeighIn(61);
+    {
+        FileSizeLimit limit(0);
+        EXPECT_THROW(LogOffAccount(), EXMLIOError);
+    }
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_FALSE(UserCollectionsOpen());
+    EXPECT_FALSE(FrequentFoodsFileOpen());
+    EXPECT_FALSE(MealDictionaryLoaded());
+    EXPECT_EQ(storedWeighIn(*u), -1);
+
+    // At the end of the program the failure is told once and the shutdown goes on.
+    LoginAccount(*u);
+    pendingWeighIn(63);
+    ScriptedDialogs dialogs;
+    {
+        FileSizeLimit limit(0);
+        ModuleShutdown();
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, ScriptedDialogs::Error_);
+    EXPECT_EQ(dialogs.last(), LogOffFailureMessage());
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_TRUE(Users().empty());
+    ModuleStartup(); // for the fixture's own shutdown
 }

@@ -178,3 +178,21 @@ TEST_F(XMLDatabaseTest, FailedCommitKeepsTheOriginal) {
     EXPECT_EQ(reread.Count(), 11);
     EXPECT_EQ(textOf(reread, 30, 0), big);
 }
+
+TEST(XMLDatabase, HeldCommitsWriteNothingAndDiscardDropsThePending) {
+    TempDataFolder dir;
+    const QString path = dir.file(QStringLiteral("held.dat"));
+    XMLDB db(path, 7);
+    db.Save(std::make_unique<XMLNode>(QStringLiteral("R")), 10, 0, GetDataPassword());
+    XMLDB::HoldCommits(true);
+    db.Commit();
+    XMLDB::HoldCommits(false);
+    EXPECT_EQ(ReadFileBytes(path).size(), 8); // still the bare header
+    db.Commit();
+    EXPECT_GT(ReadFileBytes(path).size(), 8);
+
+    XMLDB again(path, 7);
+    again.Delete(10, 0);
+    again.Discard();
+    EXPECT_EQ(XMLDB(path, 7).Count(), 1);
+}

@@ -1,11 +1,12 @@
 #include "energy/screens/BodyweightLogForm.h"
 
 #include "base/DialogService.h"
+#include "storage/DateTime.h"
 #include "widgets/HelpHook.h"
 #include "widgets/ScreenKit.h"
 #include "widgets/UnitEdits.h"
-#include "storage/DateTime.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,6 +27,12 @@ constexpr double kMaxWeightKg = 600;
 
 } // namespace
 
+QString TFBodyweightLog::UnloggedEntryQuestion(const QString& dateText) {
+    return QStringLiteral("The bodyweight report for %1 has not been logged yet. Do you want to "
+                          "log it before closing?")
+        .arg(dateText);
+}
+
 TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFBodyweightLog"));
     setWindowTitle(QStringLiteral("Log Bodyweight and Body Fat %"));
@@ -41,6 +48,7 @@ TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(par
                             QStringLiteral("Body Fat %"), QStringLiteral("Lean Body Mass"),
                             QStringLiteral("Fat Mass")});
     fList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fList->setMinimumWidth(560); // the five columns side by side
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->addWidget(fList);
 
@@ -63,13 +71,13 @@ TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(par
     fBodyFat->addItem(TBodyweightLog::UnknownBodyFatText());
     auto* accuracy = new QLabel(QStringLiteral("Have you been logging accurately?"), report);
     accuracy->setObjectName(QStringLiteral("accuracyLabel"));
-    fRestart = new QCheckBox(
+    QWidget* restartRow = WrappedCheckBox(
         QStringLiteral("Restart the calorie predictions for my metabolism on this date because I "
                        "have totally misreported my food and exercise calories for the period "
                        "prior to this weigh-in."),
-        report);
-    fRestart->setObjectName(QStringLiteral("restartCheck"));
-    QPushButton* logButton = NamedButton(QStringLiteral("Log Bodyweight"), "logButton", report);
+        "restartCheck", report, &fRestart);
+    fLogButton = NamedButton(QStringLiteral("Log Bodyweight"), "logButton", report);
+    QPushButton* logButton = fLogButton;
     fDelete = NamedButton(QStringLiteral("Delete"), "deleteButton", report);
 
     auto* form = new QFormLayout;
@@ -83,11 +91,13 @@ TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(par
     auto* reportLayout = new QVBoxLayout(report);
     reportLayout->addLayout(form);
     reportLayout->addWidget(accuracy);
-    reportLayout->addWidget(fRestart);
+    reportLayout->addWidget(restartRow);
     reportLayout->addLayout(reportButtons);
 
+    fReport = report;
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    fOK = ok;
     ok->setObjectName(QStringLiteral("okButton"));
     QPushButton* cancel =
         buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
@@ -116,6 +126,19 @@ TFBodyweightLog::TFBodyweightLog(double startDay, QWidget* parent) : QDialog(par
     connect(fDate, &QDateEdit::dateChanged, this, &TFBodyweightLog::refreshFields);
     fillList();
     refreshFields();
+
+    // Enter logs the weigh-in while the report's fields have the focus, and means OK elsewhere.
+    ok->setDefault(true);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            (fReport->isAncestorOf(now) ? fLogButton : fOK)->setDefault(true);
+    });
+    fWeight->Edit()->setFocus();
+}
+
+bool TFBodyweightLog::HasUnloggedEntry() const {
+    return fWeight->Edit()->isModified() || fBodyFat->currentText() != fShownBodyFat ||
+           fRestart->isChecked() != fShownRestart;
 }
 
 double TFBodyweightLog::SelectedDay() const {
@@ -144,6 +167,9 @@ void TFBodyweightLog::refreshFields() {
     }
     fRestart->setChecked(f.Restart);
     fDelete->setEnabled(f.CanDelete);
+    fWeight->Edit()->setModified(false);
+    fShownBodyFat = fBodyFat->currentText();
+    fShownRestart = fRestart->isChecked();
 }
 
 void TFBodyweightLog::onRowSelected() {
@@ -188,6 +214,11 @@ void TFBodyweightLog::onDelete() {
 }
 
 void TFBodyweightLog::onOK() {
+    if (HasUnloggedEntry() && Dialogs().Question(UnloggedEntryQuestion(fDate->text()))) {
+        onLog();
+        if (HasUnloggedEntry())
+            return; // refused: the message has been shown and the screen stays open
+    }
     fLog.Save();
     accept();
 }

@@ -27,6 +27,10 @@ public:
 
     // Cancel, Escape and the window's close button: asks before discarding changes.
     void reject() override;
+    // The report fields hold an entry that "Log Bodyweight" has not taken yet.
+    bool HasUnloggedEntry() const;
+    // Asked by OK when there is such an entry.
+    static QString UnloggedEntryQuestion(const QString& dateText);
 
 private:
     void fillList();
@@ -43,4 +47,10 @@ private:
     QComboBox* fBodyFat;
     QCheckBox* fRestart;
     QPushButton* fDelete;
+    QPushButton* fLogButton;
+    QPushButton* fOK;
+    QWidget* fReport;
+    // What the fields showed after the last refresh.
+    QString fShownBodyFat;
+    bool fShownRestart = false;
 };

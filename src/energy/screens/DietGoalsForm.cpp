@@ -86,6 +86,7 @@ TFDietGoals::TFDietGoals(QWidget* parent) : QDialog(parent) {
     layout->addLayout(allowanceRow);
     layout->addLayout(buttons);
 
+    adopt->setDefault(true); // Enter adopts, as the screen's main action
     connect(adopt, &QPushButton::clicked, this, &TFDietGoals::onAdopt);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });

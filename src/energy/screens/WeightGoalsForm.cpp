@@ -1,11 +1,11 @@
 #include "energy/screens/WeightGoalsForm.h"
 
-#include "energy/CalorieStat.h"
 #include "base/DialogService.h"
+#include "energy/CalorieStat.h"
+#include "storage/DateTime.h"
 #include "widgets/HelpHook.h"
 #include "widgets/ScreenKit.h"
 #include "widgets/UnitEdits.h"
-#include "storage/DateTime.h"
 
 #include <QChart>
 #include <QChartView>
@@ -29,10 +29,38 @@ namespace {
 constexpr double kMinWeightKg = 30;
 constexpr double kMaxWeightKg = 600;
 
+// 1, 2, 2.5 or 5 times a power of ten: the step of at most six ticks over span.
+double niceStep(double span) {
+    const double rough = span / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * power >= rough)
+            return m * power;
+    return 10 * power;
+}
+
 qreal chartX(double day) {
     return static_cast<qreal>(QDateTime(DaysToDate(day), QTime(0, 0)).toMSecsSinceEpoch());
 }
 } // namespace
+
+TWeightScale WeightScale(double low, double high) {
+    if (!std::isfinite(low) || !std::isfinite(high) || high <= low)
+        return {0, 1, 2, 0};
+    const double step = niceStep(high - low);
+    TWeightScale s;
+    s.Min = std::floor(low / step) * step;
+    s.Max = std::ceil(high / step) * step;
+    s.TickCount = static_cast<int>(std::lround((s.Max - s.Min) / step)) + 1;
+    s.Decimals = 0;
+    while (s.Decimals < 4) {
+        const double scaled = step * std::pow(10.0, s.Decimals);
+        if (std::fabs(scaled - std::round(scaled)) < 1e-6)
+            break;
+        ++s.Decimals;
+    }
+    return s;
+}
 
 TFWeightGoals::TFWeightGoals(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFWeightGoals"));
@@ -53,6 +81,9 @@ TFWeightGoals::TFWeightGoals(QWidget* parent) : QDialog(parent) {
     fTargetDate->setLocale(QLocale::c());
     fTargetDate->setDisplayFormat(QStringLiteral("d MMMM yyyy"));
     fTargetDate->setCalendarPopup(true);
+    // Room for the longest date ("28 September 2025") and the drop-down button.
+    fTargetDate->setMinimumWidth(
+        fTargetDate->fontMetrics().horizontalAdvance(QStringLiteral("28 September 2025")) + 48);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("My Goal:"), fGoal);
@@ -203,8 +234,10 @@ void TFWeightGoals::drawArrow(const TGoalArrow& arrow) {
     fArrow = arrow;
     QChart* chart = fChartView->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis); // hands the axis back to us
+        delete axis;
+    }
     chart->setTitle(arrow.Title);
 
     // Axis ranges with a margin around the arrow, so that its head stays inside the plot.
@@ -214,7 +247,8 @@ void TFWeightGoals::drawArrow(const TGoalArrow& arrow) {
     const double yLow = std::min(arrow.StartWeight, arrow.EndWeight);
     const double yHigh = std::max(arrow.StartWeight, arrow.EndWeight);
     const double yPad = std::max(1.0, (yHigh - yLow) * 0.2);
-    const double yMin = yLow - yPad, yMax = yHigh + yPad;
+    const TWeightScale scale = WeightScale(yLow - yPad, yHigh + yPad);
+    const double yMin = scale.Min, yMax = scale.Max;
 
     auto* shaft = new QLineSeries;
     shaft->setObjectName(QStringLiteral("arrowSeries"));
@@ -261,7 +295,9 @@ void TFWeightGoals::drawArrow(const TGoalArrow& arrow) {
     axisY->setObjectName(QStringLiteral("weightAxis"));
     axisY->setTitleText(TGoalUnits::Current().UnitWord);
     axisY->setRange(yMin, yMax);
-    axisY->setLabelFormat(QStringLiteral("%.1f"));
+    axisY->setTickCount(scale.TickCount);
+    axisY->setLabelFormat(QStringLiteral("%.") + QString::number(scale.Decimals) +
+                          QLatin1Char('f'));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     for (QLineSeries* s : {shaft, head}) {

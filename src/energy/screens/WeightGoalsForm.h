@@ -13,6 +13,16 @@ class QDateEdit;
 class QPlainTextEdit;
 class TWeightEdit;
 
+// The weight axis of the goal chart: round limits and ticks (steps of 1, 2, 2.5 or 5 times a
+// power of ten) around [low, high], and the decimals its labels need.
+struct TWeightScale {
+    double Min = 0;
+    double Max = 0;
+    int TickCount = 0;
+    int Decimals = 0;
+};
+TWeightScale WeightScale(double low, double high);
+
 class TFWeightGoals : public QDialog {
     Q_OBJECT
 public:

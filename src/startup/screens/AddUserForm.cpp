@@ -225,7 +225,7 @@ void TFAddUserForm::onEnergyChosen() {
 
 TQuickSetupInput TFAddUserForm::Input() const {
     TQuickSetupInput in;
-    in.Name = fName->text();
+    in.Name = fName->text().trimmed();
     in.Day = fDay->currentIndex() + 1;
     in.Month = fMonth->currentIndex() + 1;
     in.YearText = fYear->text();

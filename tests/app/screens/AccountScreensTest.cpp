@@ -2,18 +2,21 @@
 // driven through the main window's activation sequence offscreen.
 #include "ScriptedDialogs.h"
 #include "TestSupport.h"
-#include "app/MainWindow.h"
-#include "gui/ScreenDriver.h"
-#include "base/Configurator.h"
-#include "startup/Startup.h"
 #include "accounts/UsersData.h"
+#include "app/MainWindow.h"
+#include "base/Configurator.h"
+#include "energy/WeightStat.h"
+#include "gui/ScreenDriver.h"
+#include "startup/Session.h"
+#include "startup/Startup.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/LoginForm.h"
-#include "widgets/ScreenRunner.h"
-#include "widgets/UnitEdits.h"
 #include "storage/DateTime.h"
+#include "storage/PData.h"
 #include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
+#include "widgets/ScreenRunner.h"
+#include "widgets/UnitEdits.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -254,4 +257,50 @@ TEST_F(AccountScreensTest, ShowingTheWindowStartsTheSequence) {
         QCoreApplication::processEvents();
     EXPECT_TRUE(screens.done());
     EXPECT_EQ(screens.opened.first(), QStringLiteral("TFAddUserForm"));
+}
+
+TEST_F(AccountScreensTest, AFailedLogOffCommitIsToldOnceAndTheLoginFollows) {
+    TNewAccount ada;
+    ada.Name = QStringLiteral("Ada");
+    ada.BirthDate = DateToDays(QDate(1990, 3, 1));
+    ada.HeightCm = 165;
+    ada.WeightKg = 60;
+    CreateAccount(ada);
+    MainWindow w;
+    w.RunActivationSequence(); // logged in: no screen
+    TDBC* rec = GetCollectionRecord(111, Clock::Today() - 1);
+    rec->Load();
+    rec->Data<TWeightStat>()->Weight = 61;
+    rec->Save();
+
+    int ends = 0;
+    QObject::connect(&w, &MainWindow::programEnd, [&ends] { ++ends; });
+    screens.then([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("TFLoginForm"));
+        d.reject();
+    });
+    {
+        FileSizeLimit limit(0);
+        w.LogOff();
+    }
+    EXPECT_TRUE(screens.done());
+    EXPECT_EQ(dialogs.texts(), QStringList({LogOffFailureMessage()}));
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_FALSE(UserCollectionsOpen());
+    EXPECT_EQ(ends, 1); // the login was cancelled
+
+    // Exit... the same way: told once, and the program ends.
+    dialogs.clear();
+    LoginAccount(*Users().front());
+    rec = GetCollectionRecord(111, Clock::Today() - 1);
+    rec->Load();
+    rec->Data<TWeightStat>()->Weight = 62;
+    rec->Save();
+    {
+        FileSizeLimit limit(0);
+        w.ExitProgram();
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList({LogOffFailureMessage()}));
+    EXPECT_EQ(CurrentUser(), nullptr);
+    EXPECT_EQ(ends, 2);
 }

@@ -3,9 +3,12 @@
 #include "energy/CalorieStat.h"
 #include "widgets/HelpHook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -170,4 +173,79 @@ TEST_F(BodyweightLogFormTest, ImperialUnitsInTheListAndTheFields) {
     setBodyFat(d, QStringLiteral("25"));
     click(d, "logButton");
     EXPECT_EQ(row(d, 0), QStringList({"15 June 2025", "176 lbs", "25", "132lbs", "44lbs"}));
+}
+
+namespace {
+void pressEnter(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+} // namespace
+
+TEST_F(BodyweightLogFormTest, EnterLogsInTheReportFieldsAndMeansOKElsewhere) {
+    TFBodyweightLog d(today - 1);
+    QLineEdit* weight = child<TWeightEdit>(d, "weightEdit")->Edit();
+    EXPECT_EQ(d.focusWidget(), weight); // the screen opens ready for a weigh-in
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    QCoreApplication::processEvents();
+    markOpen(d);
+
+    weight->setFocus();
+    EXPECT_TRUE(child<QPushButton>(d, "logButton")->isDefault());
+    typeWeight(d, "weightEdit", QStringLiteral("61"));
+    pressEnter(weight);
+    EXPECT_EQ(rows(d), 2);
+    EXPECT_EQ(d.result(), -1);
+
+    child<QComboBox>(d, "bodyFatCombo")->setFocus();
+    EXPECT_TRUE(child<QPushButton>(d, "logButton")->isDefault());
+
+    QTreeWidget* list = child<QTreeWidget>(d, "weighInList");
+    list->setFocus();
+    EXPECT_TRUE(child<QPushButton>(d, "okButton")->isDefault());
+    pressEnter(list);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(CopyWeighIns().size(), 2u);
+}
+
+TEST_F(BodyweightLogFormTest, OKAsksAboutAWeighInThatWasNotLogged) {
+    const struct {
+        const char* what;
+        int daysBack;
+        const char* dayText;
+        const char* typed;
+        bool logIt;
+        int result;
+        bool stored;
+    } cases[] = {
+        {"logged on Yes", 1, "14 June 2025", "61", true, QDialog::Accepted, true},
+        {"left out on No", 2, "13 June 2025", "62", false, QDialog::Accepted, false},
+        {"a refused entry keeps the screen open", 3, "12 June 2025", "5", true, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        const double day = today - c.daysBack;
+        TFBodyweightLog d(day);
+        EXPECT_FALSE(d.HasUnloggedEntry());
+        typeWeight(d, "weightEdit", QString::fromLatin1(c.typed));
+        EXPECT_TRUE(d.HasUnloggedEntry());
+        markOpen(d);
+        dialogs.answer(c.logIt);
+        click(d, "okButton");
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown[0].text,
+                  TFBodyweightLog::UnloggedEntryQuestion(QString::fromLatin1(c.dayText)));
+        EXPECT_EQ(d.result(), c.result);
+        TWeighInList stored = CopyWeighIns();
+        EXPECT_EQ(FindWeighIn(stored, day) != nullptr, c.stored);
+    }
+
+    // Nothing typed: OK closes without asking.
+    dialogs.clear();
+    TFBodyweightLog plain(today);
+    click(plain, "okButton");
+    EXPECT_TRUE(dialogs.shown.empty());
 }

@@ -3,6 +3,9 @@
 #include "widgets/HelpHook.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 class DietGoalsFormTest : public EnergyScreenTest {
@@ -96,4 +99,17 @@ TEST_F(DietGoalsFormTest, ImperialAndKilojouleGoalsAreShownAndStoredInTheirUnits
     EXPECT_EQ(child<QComboBox>(again, "fatsMeasurement")->currentText(),
               QStringLiteral("kilojoules"));
     EXPECT_FALSE(child<QLineEdit>(again, "carbsQuantity")->isEnabled());
+}
+
+TEST_F(DietGoalsFormTest, EnterAdoptsTheGoals) {
+    TFDietGoals d;
+    setRow(d, "protein", 0, QStringLiteral("1.5"), 2);
+    d.show();
+    markOpen(d);
+    QLineEdit* quantity = child<QLineEdit>(d, "proteinQuantity");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(quantity, &enter);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    ASSERT_NE(GetLatestDietGoals(), nullptr);
 }

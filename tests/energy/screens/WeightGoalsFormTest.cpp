@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QValueAxis>
+#include <cmath>
 
 namespace {
 class WeightGoalsFormTest : public EnergyScreenTest {
@@ -142,4 +144,46 @@ TEST_F(WeightGoalsFormTest, AdoptingStoresTheGoalAndTheScreenReopensOnIt) {
     EXPECT_EQ(g->TargetWeight, 60);
     EXPECT_EQ(g->TargetDate, 0);
     EXPECT_EQ(Collection(114).size(), 1u);
+}
+
+TEST(WeightScale, RoundLimitsAndTicks) {
+    const struct {
+        double low, high;
+        double min, max;
+        int ticks, decimals;
+    } cases[] = {
+        {76.9, 83.6, 76, 84, 5, 0},                              // was 77.0 / 78.6 / ... / 83.5
+        {59, 61, 59, 61, 5, 1},                                  // steps of 0.5
+        {131.2, 134.4, 131, 135, 5, 0}, {48, 92, 40, 100, 7, 0}, // steps of 10
+        {60.1, 60.9, 60, 61, 6, 1},                              // steps of 0.2
+        {70, 70, 0, 1, 2, 0},                                    // nothing to scale
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+        const TWeightScale s = WeightScale(c.low, c.high);
+        EXPECT_NEAR(s.Min, c.min, 1e-9);
+        EXPECT_NEAR(s.Max, c.max, 1e-9);
+        EXPECT_EQ(s.TickCount, c.ticks);
+        EXPECT_EQ(s.Decimals, c.decimals);
+        EXPECT_LE(s.Min, std::min(c.low, c.high));
+    }
+}
+
+TEST_F(WeightGoalsFormTest, RedrawingKeepsOneRoundWeightAxis) {
+    TFWeightGoals d;
+    chooseGoal(d, 0);
+    typeWeight(d, "targetWeightEdit", QStringLiteral("55"));
+    setTargetDay(d, today + 90);
+    click(d, "calculateButton");
+    click(d, "calculateButton");
+    QChart* chart = child<QChartView>(d, "bodyweightChart")->chart();
+    ASSERT_EQ(chart->axes().size(), 2);
+    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_NE(y, nullptr);
+    const double step = (y->max() - y->min()) / (y->tickCount() - 1);
+    for (int i = 0; i < y->tickCount(); ++i) {
+        const double tick = y->min() + i * step;
+        EXPECT_NEAR(tick, std::round(tick), 1e-9) << tick; // 54, 56, ... for this span
+    }
+    EXPECT_EQ(y->labelFormat(), QStringLiteral("%.0f"));
 }
