@@ -247,7 +247,8 @@ TEST(EstimationReplayProperty, SecondReplaySettlesOnGeneratedAccounts) {
         TUser* u = CreateAccount(a);
 
         // Daily use: food on most days, weigh-ins now and then, a replay every few days as
-        // saving a food log would run it.
+        // saving a food log would run it, and now and then a small correction of an earlier
+        // day's log (which moves later adaptations by less than the tolerance).
         const int days = 40 + static_cast<int>(rng.bounded(120));
         const double logged = uniform(0.4, 1.0);
         const double intake = EstimateRMR(30, a.Sex, -1, a.HeightCm, a.WeightKg) * 1.5;
@@ -264,10 +265,21 @@ TEST(EstimationReplayProperty, SecondReplaySettlesOnGeneratedAccounts) {
                 weighIn(d, weight, rng.generateDouble() < 0.05,
                         rng.generateDouble() < 0.3 ? static_cast<float>(uniform(12, 35)) : -1.0f);
             }
+            if (i > 30 && rng.bounded(6) == 0) {
+                const double corrected = d - 1 - rng.bounded(30);
+                if (const double e = rec(corrected).E; e != 0)
+                    eat(corrected, e + uniform(-15, 15));
+            }
             if (rng.bounded(5) == 0)
                 UpdateCalorieEstimations();
         }
         UpdateCalorieEstimations();
+        // Half of the accounts end with a change that no replay has seen yet, so that the first
+        // login's replay is the first one over the final data.
+        if (seed % 2 == 0) {
+            const double corrected = start + days - 1 - rng.bounded(25);
+            eat(corrected, rec(corrected).E + uniform(5, 40));
+        }
         LogOffAccount();
 
         // The first login also runs the account's one-time upgrades (rewriting its login file),
