@@ -508,8 +508,11 @@ void UpdateCalorieEstimations() {
             win.restart(*s, win.W0);
             weighInStep = true;
         }
-        // A save of unchanged content writes nothing, so such a day costs no file write.
-        if (weighInStep || before.differsFrom(*s))
+        // The choice of the anchor compares a weigh-in day's coefficient with the day before,
+        // so the day before a weigh-in is stored with exactly the replay's coefficient too. A
+        // save of unchanged content writes nothing, so such a day costs no file write.
+        const bool dayBeforeWeighIn = d < today && FindCollectionRecord(111, d + 1);
+        if (weighInStep || before.differsFrom(*s) || (dayBeforeWeighIn && before.AC != s->AC))
             save(*s);
         prev = s;
     }

@@ -6,6 +6,8 @@
 #include "startup/Session.h"
 #include "startup/Startup.h"
 #include "storage/DateTime.h"
+#include "storage/XMLDatabase.h"
+#include "storage/XMLUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -223,6 +225,41 @@ TEST_F(EstimationReplayTest, AlreadyAdaptedValuesWithinTheToleranceDoNotLeakInto
     EXPECT_LT(std::fabs(rec(d0 + 36).AC - adapted), 0.001f);
     for (int i = 37; i <= 50; ++i)
         EXPECT_EQ(rec(d0 + i).AC, rec(d0 + 36).AC) << i;
+    expectSettled();
+}
+
+TEST_F(EstimationReplayTest, DayBeforeAWeighInIsStoredWithTheReplaysCoefficient) {
+    // The choice of the anchor compares a weigh-in day's stored coefficient with the day before
+    // it. After a change that moves the coefficient by less than the tolerance, the day before
+    // the next weigh-in is stored with the replay's own value; other days keep theirs.
+    for (int i = 1; i <= 12; ++i)
+        eat(d0 + i, 2300);
+    weighIn(d0 + 12, 60.6);
+    for (int i = 13; i <= 24; ++i)
+        eat(d0 + i, 2200);
+    weighIn(d0 + 24, 60.9);
+    for (int i = 25; i <= 36; ++i)
+        eat(d0 + i, 2000);
+    weighIn(d0 + 36, 60.7);
+    setToday(d0 + 40);
+    UpdateCalorieEstimations();
+    const float adapted = rec(d0 + 30).AC;
+
+    eat(d0 + 20, 2201);
+    UpdateCalorieEstimations();
+    const float replayed = rec(d0 + 30).AC;
+    ASSERT_NE(replayed, adapted);
+    ASSERT_LT(std::fabs(replayed - adapted), 0.001f);
+    EXPECT_EQ(rec(d0 + 35).AC, replayed);
+
+    auto storedAC = [this](double d) {
+        XMLDB file(user->FilePath(QStringLiteral("PS12025.dat")), 666);
+        TCalStat s;
+        s.CopyFromXML(*file.Load(112, d, GetDataPassword()));
+        return s.AC;
+    };
+    EXPECT_EQ(storedAC(d0 + 30), adapted);
+    EXPECT_EQ(storedAC(d0 + 35), replayed);
     expectSettled();
 }
 
