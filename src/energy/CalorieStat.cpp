@@ -165,6 +165,18 @@ private:
     double fSaved;
 };
 
+// The model values a day record held before the replay reached it.
+struct StoredEstimate {
+    float AC;
+    double PW;
+    qint32 CalsPerKg;
+
+    bool differsFrom(const TCalStat& s) const {
+        return std::fabs(AC - s.AC) > kTolerance || std::fabs(PW - s.PW) > kTolerance ||
+               CalsPerKg != s.CalsPerKg;
+    }
+};
+
 // Counting of one estimation window.
 struct Window {
     double W0 = 0;
@@ -417,28 +429,21 @@ void UpdateCalorieEstimations() {
     win.restart(*s0, s0->PW);
     TCalStat* prev = s0;
 
-    // 4. Every day up to today.
+    // 4. Every day up to today. Each day takes the replay's own values exactly, and every figure
+    // of the replay is computed from them, so the replay's result does not depend on what an
+    // earlier replay left in the records; the tolerance only decides whether a record is written.
     for (int d = t0 + 1; d <= today; ++d) {
         TCalStat* s = dayRecord(d);
-        bool dirty = false;
-        if (std::fabs(s->AC - ac) > kTolerance) {
-            s->AC = ac;
-            dirty = true;
-        }
+        const StoredEstimate before{s->AC, s->PW, s->CalsPerKg};
+        s->AC = ac;
         w += prev->GetCalBalancePW(w) / k;
         const TWeightStat* weigh = weighInOn(d);
         if (weigh)
             v = weigh->Weight;
         else
             v += prev->GetCalBalance() / k;
-        if (std::fabs(s->PW - v) > kTolerance) {
-            s->PW = v;
-            dirty = true;
-        }
-        if (s->CalsPerKg != k) {
-            s->CalsPerKg = k;
-            dirty = true;
-        }
+        s->PW = v;
+        s->CalsPerKg = k;
         if (s->E != 0) {
             ++win.n;
             win.In += s->E;
@@ -448,24 +453,19 @@ void UpdateCalorieEstimations() {
             ++win.m;
         }
 
+        // A weigh-in day that restarts or adapts may later be the anchor of a replay, which starts
+        // from its stored values: it is stored with exactly the values this replay goes on with.
+        bool weighInStep = false;
         if (weigh && (weigh->RestartCalorieEstimations || (win.m > 6 && win.n <= 2))) {
             // Restart: the learning begins again from the scale and the default coefficient.
             ac = acDefault;
-            if (std::fabs(s->AC - ac) > kTolerance) {
-                s->AC = ac;
-                dirty = true;
-            }
-            if (std::fabs(s->PW - weigh->Weight) > kTolerance) {
-                s->PW = weigh->Weight;
-                dirty = true;
-            }
+            s->AC = ac;
+            s->PW = weigh->Weight;
             v = w = s->PW;
             k = EstimateCalsPerKg(u.AgeOn(d), u.USex, weigh->BodyFatPerc, u.UHeight, s->PW);
-            if (s->CalsPerKg != k) {
-                s->CalsPerKg = k;
-                dirty = true;
-            }
+            s->CalsPerKg = k;
             win.restart(*s, s->PW);
+            weighInStep = true;
         } else if (weigh && win.n > 5) {
             // Adaptation: compare the prediction with the scale and correct k and the coefficient.
             const double wn = weigh->Weight;
@@ -492,20 +492,27 @@ void UpdateCalorieEstimations() {
                 mShift = 3 - ac;
             if (std::fabs(mShift) > 0.2)
                 mShift = mShift > 0 ? 0.2 : -0.2;
-            ac = static_cast<float>(ac + mShift);
-            if (std::fabs(s->AC - ac) > kTolerance || std::fabs(s->PW - wn) > kTolerance ||
+            // The coefficient is carried as it is stored, in single precision, so that a later
+            // replay starting at this weigh-in continues exactly as this one does.
+            const float adaptedAC = static_cast<float>(ac + mShift);
+            if (std::fabs(adaptedAC - ac) > kTolerance || std::fabs(s->PW - wn) > kTolerance ||
                 s->CalsPerKg != kNew) {
-                s->AC = ac;
-                s->PW = wn;
-                s->CalsPerKg = kNew;
                 k = kNew;
                 win.W0 = wn;
             }
+            ac = adaptedAC;
+            s->AC = ac;
+            s->PW = wn;
+            s->CalsPerKg = k;
             v = w = wn;
             win.restart(*s, win.W0);
-            dirty = true;
+            weighInStep = true;
         }
-        if (dirty)
+        // The choice of the anchor compares a weigh-in day's coefficient with the day before,
+        // so the day before a weigh-in is stored with exactly the replay's coefficient too. A
+        // save of unchanged content writes nothing, so such a day costs no file write.
+        const bool dayBeforeWeighIn = d < today && FindCollectionRecord(111, d + 1);
+        if (weighInStep || before.differsFrom(*s) || (dayBeforeWeighIn && before.AC != s->AC))
             save(*s);
         prev = s;
     }

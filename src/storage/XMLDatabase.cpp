@@ -236,8 +236,12 @@ void XMLDB::Save(std::unique_ptr<XMLNode> node, qint32 xmlID, double xmlDate,
             h.hRawImage.clear();
             return;
         }
-        if (h.hOperation == xmlToKeep)
+        if (h.hOperation == xmlToKeep) {
+            // A record saved with the content it already has leaves its file as it is.
+            if (holdsDocument(i, *node, xmlPassword))
+                return;
             h.hOperation = xmlToDel;
+        }
     }
     auto h = std::make_unique<XMLHandle>();
     h->hXMLID = xmlID;
@@ -247,6 +251,17 @@ void XMLDB::Save(std::unique_ptr<XMLNode> node, qint32 xmlID, double xmlDate,
     h->hPassword = xmlPassword;
     h->hFilePosition = XMLHandle::kNotInFile;
     appendHandle(std::move(h));
+}
+
+bool XMLDB::holdsDocument(int index, const XMLNode& node, const QByteArray& password) {
+    const XMLHandle& h = *fHandles[index];
+    const XMLNode* stored = nullptr;
+    try {
+        stored = Load(h.hXMLID, h.hXMLDate, password);
+    } catch (const EHalvoraError&) {
+        return false; // an unreadable record is replaced
+    }
+    return stored && stored->SaveToText() == node.SaveToText();
 }
 
 void XMLDB::Delete(qint32 xmlID, double xmlDate) {

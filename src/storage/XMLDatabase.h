@@ -44,7 +44,8 @@ public:
     // The document of a record, owned by the database until the next commit; none when the key
     // is unknown or deleted. EInvalidXMLFile when the image does not read with the password.
     XMLNode* Load(qint32 xmlID, double xmlDate, const QByteArray& xmlPassword);
-    // Stores a document for the key; nothing reaches the disk before Commit.
+    // Stores a document for the key; nothing reaches the disk before Commit. A document whose
+    // text equals what the file already holds for the key changes nothing.
     void Save(std::unique_ptr<XMLNode> node, qint32 xmlID, double xmlDate,
               const QByteArray& xmlPassword);
     void Delete(qint32 xmlID, double xmlDate);
@@ -104,4 +105,6 @@ private:
     void releaseFileBytes();
     void rebuildIndex();
     void appendHandle(std::unique_ptr<XMLHandle> h);
+    // Whether the record at index holds a document with exactly the text of node.
+    bool holdsDocument(int index, const XMLNode& node, const QByteArray& password);
 };

@@ -222,3 +222,95 @@ TEST_F(EnergyModelTest, MissingCoefficientIsFilledInWhenStored) {
     EXPECT_EQ(GetACOnDate(d0 - 5), -1);
     EXPECT_NEAR(GetRMROnDate(d0 + 3), 1322.05, 1e-9);
 }
+
+TEST_F(EnergyModelTest, ProjectedBodyFatFollowsTheWeighInBefore) {
+    weighIn(d0, 60, false, 25);
+    weighIn(d0 + 10, 62, false, 30);
+    weighIn(d0 + 20, 63);
+    setToday(d0 + 25);
+    UpdateCalorieEstimations();
+    // 25 % of 60 kg is 15 kg of fat; one kilogram more adds 0.67777777 kg of fat and 0.333333 kg
+    // of lean mass.
+    const double fromFirst = 100 * (15 + 0.67777777) / (15 + 0.67777777 + 45 + 0.333333);
+    const double fromSecond = 100 * (18.6 - 0.67777777) / (18.6 - 0.67777777 + 43.4 - 0.333333);
+    const struct {
+        double day;
+        double pw; // -2: as the replay left it
+        double expected;
+    } cases[] = {
+        {d0, -2, 25},              // the weigh-in itself
+        {d0 + 5, 61, fromFirst},   // a day after it, before the next one
+        {d0 + 10, -2, 30},         // the next weigh-in takes over on its own day
+        {d0 + 12, 61, fromSecond}, //
+        {d0 + 22, -2, -1},         // the latest weigh-in has no body fat
+        {d0 - 1, 60, -1},          // before the first weigh-in
+        {d0 + 5, -1, -1},          // no projected weight
+        {d0 + 26, 60, -1},         // after today
+    };
+    for (const auto& c : cases) {
+        TDBC* r = GetCollectionRecord(112, c.day);
+        r->Load();
+        TCalStat& target = *r->Data<TCalStat>();
+        const double kept = target.PW;
+        if (c.pw != -2)
+            target.PW = c.pw;
+        EXPECT_NEAR(GetProjectedBodyFat(c.day), c.expected, 1e-9) << c.day - d0;
+        target.PW = kept;
+    }
+}
+
+TEST_F(EnergyModelTest, EstimationSpanStartsAtAWeighInMoreThanTwentyDaysBack) {
+    for (int i = 1; i <= 10; ++i)
+        eat(d0 + i, 2200);
+    weighIn(d0 + 10, 60.4);
+    const struct {
+        int today;
+        bool spoilWeighInDay; // its projected weight no longer matches the scale
+        int firstInSpan;
+    } cases[] = {
+        {30, false, 0},  // the weigh-in lies 20 days back: not yet the reference
+        {31, false, 10}, // 21 days back: the reference
+        {31, true, 0},   // a weigh-in day whose projected weight differs is skipped
+    };
+    for (const auto& c : cases) {
+        setToday(d0 + c.today);
+        UpdateCalorieEstimations();
+        const double kept = rec(d0 + 10).PW;
+        if (c.spoilWeighInDay)
+            rec(d0 + 10).PW = 60.402;
+        EXPECT_FALSE(IsInEstimationSpan(d0 + c.firstInSpan - 1)) << c.today;
+        EXPECT_TRUE(IsInEstimationSpan(d0 + c.firstInSpan)) << c.today;
+        EXPECT_TRUE(IsInEstimationSpan(d0 + c.today)) << c.today;
+        EXPECT_FALSE(IsInEstimationSpan(d0 + c.today + 1)) << c.today;
+        rec(d0 + 10).PW = kept;
+    }
+}
+
+TEST_F(EnergyModelTest, ReplayStartsAtTheLatestOldWeighInThatAdapted) {
+    for (int i = 1; i <= 10; ++i)
+        eat(d0 + i, 2500);
+    weighIn(d0 + 10, 61);
+    // A weigh-in that did not adapt (too few logged days since) is never the anchor.
+    weighIn(d0 + 12, 61.1);
+    const struct {
+        int today;
+        bool replayedFromFirst;
+    } cases[] = {
+        {30, true},  // the adapted weigh-in is only 20 days back: the first weigh-in anchors
+        {31, false}, // 21 days back: it anchors, and earlier days are not replayed
+        {33, false}, // the later weigh-in, now old enough, did not adapt: still the same anchor
+    };
+    for (const auto& c : cases) {
+        setToday(d0 + c.today);
+        eat(d0 + 3, 2500);
+        UpdateCalorieEstimations();
+        const double before = rec(d0 + 4).PW;
+        const float adapted = rec(d0 + 11).AC;
+        // More food on a day before the adapted weigh-in.
+        eat(d0 + 3, 4000);
+        UpdateCalorieEstimations();
+        EXPECT_EQ(rec(d0 + 4).PW != before, c.replayedFromFirst) << c.today;
+        EXPECT_EQ(rec(d0 + 11).AC != adapted, c.replayedFromFirst) << c.today;
+        EXPECT_DOUBLE_EQ(rec(d0 + 12).PW, 61.1);
+    }
+}

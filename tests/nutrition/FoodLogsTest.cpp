@@ -183,3 +183,28 @@ TEST_F(FoodLogsTest, UnreadableLogIsRefusedAndKept) {
     EXPECT_THROW(LoadFoodLog(today), EInvalidXMLFile);
     EXPECT_EQ(ReadFileBytes(user->FilePath(QStringLiteral("FDBC.DAT"))), before);
 }
+
+TEST_F(FoodLogsTest, SavingALogInTheEstimationSpanReplaysTheEstimation) {
+    // The account's first weigh-in is today; three days later the day after it has an intake
+    // that no replay has seen yet, so the days after it have no projected weight.
+    Clock::SetFixedNow(QDateTime(DaysToDate(today + 3), QTime(12, 0)));
+    TDBC* eaten = GetCollectionRecord(112, today + 1);
+    eaten->Load();
+    eaten->Data<TCalStat>()->E = 3500;
+    eaten->Save();
+    auto projected = [this]() {
+        TDBC* r = FindCollectionRecord(112, today + 2);
+        if (!r)
+            return -1.0;
+        r->Load();
+        return r->Data<TCalStat>()->PW;
+    };
+
+    // Days outside the span: before the first weigh-in and after today.
+    saveLog(today - 1, 100);
+    saveLog(today + 4, 100);
+    EXPECT_EQ(projected(), -1);
+
+    saveLog(today + 3, 100);
+    EXPECT_GT(projected(), 80); // the surplus of the day before shows
+}
