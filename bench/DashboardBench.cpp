@@ -55,11 +55,26 @@ void BM_DashboardAfterLogin(benchmark::State& state) {
     }
     ModuleShutdown();
 }
-BENCHMARK(BM_DashboardAfterLogin)
-    ->Arg(0)
-    ->Arg(365)
-    ->Iterations(20)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DashboardAfterLogin)->Arg(0)->Arg(365)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// The first dashboard right after the files are opened, before anything is loaded.
+void BM_DashboardAfterOpen(benchmark::State& state) {
+    TUser* u = usedAccount(QStringLiteral("dash-open"));
+    const QString folder = u->UDir;
+    const double day = today() - state.range(0);
+    CloseUserCollections();
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenUserCollections(folder);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(CalendarChange(day));
+        state.PauseTiming();
+        CloseUserCollections();
+        state.ResumeTiming();
+    }
+    ModuleShutdown();
+}
+BENCHMARK(BM_DashboardAfterOpen)->Arg(0)->Arg(365)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 // One calendar page: six weeks around a month.
 void pageMarks(double first) {
@@ -94,11 +109,7 @@ void BM_CalendarPageCold(benchmark::State& state) {
     }
     ModuleShutdown();
 }
-BENCHMARK(BM_CalendarPageCold)
-    ->Arg(0)
-    ->Arg(365)
-    ->Iterations(20)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalendarPageCold)->Arg(0)->Arg(365)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 // OK of the personal information screen: the login file and the replay.
 void BM_PersonalInfoSave(benchmark::State& state) {
