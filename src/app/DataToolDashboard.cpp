@@ -79,7 +79,11 @@ int dashboard(const QStringList& args, DataToolIO& io) {
     u->Login();
     OpenUserCollections(u->UDir);
     ClearWeightChangeFlags();
-    InitCalorieEstimations();
+    try {
+        InitCalorieEstimations();
+    } catch (const EHalvoraError&) {
+        // A record the replay cannot read: the dashboard names it and shows what it can.
+    }
 
     const TDayDashboard dash = CalendarChange(DateToDays(date));
     for (const QString& w : dash.Warnings)

@@ -531,8 +531,13 @@ void InitCalorieEstimations() {
         return;
     const double since = DateToDays(DaysToDate(Clock::Today()).addMonths(-2));
     auto& days = Collection(112);
-    for (auto it = days.rbegin(); it != days.rend() && (*it)->IDDate >= since; ++it)
-        (*it)->Load();
+    for (auto it = days.rbegin(); it != days.rend() && (*it)->IDDate >= since; ++it) {
+        // A record that cannot be read stays unloaded; whoever shows its day reports it.
+        try {
+            (*it)->Load();
+        } catch (const EHalvoraError&) {
+        }
+    }
     UpdateCalorieEstimations();
     gLoginWeight = GetCurrentWeight();
 }

@@ -5,6 +5,7 @@
 #include "energy/CalorieStat.h"
 #include "startup/Startup.h"
 #include "storage/PData.h"
+#include "storage/XMLDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,38 @@ TEST(DataToolDashboard, Calculators) {
         else
             EXPECT_EQ(r.err, QString::fromUtf8(c.out));
     }
+}
+
+TEST(DataToolDashboard, UnreadableDayIsReportedAndShownAsMissing) {
+    TempDataFolder dir;
+    FixedClock clock(2025, 6, 15);
+    ModuleStartup();
+    Configurator().SetMetricSystem(msMetric);
+    TUser* u = CreateAccount(TestAccount());
+    const QString folder = QFileInfo(u->UDir).fileName();
+    const double day = DateToDays(QDate(2025, 6, 13));
+    TDBC* r = GetCollectionRecord(112, day);
+    r->Load();
+    r->Data<TCalStat>()->E = 1500;
+    r->Save();
+    UserDBFManager().CommitAll();
+    XMLDB& db = *UserDBFManager().DBFList.at(r->DBIndex);
+    const XMLHandle& h = db.Handle(db.FindXMLHandle(112, day));
+    const qint64 pos = h.hFilePosition, size = h.hXMLSize;
+    const QString path =
+        u->FilePath(QStringLiteral("PS") + TDBFManager::GetSuffix(day) + QStringLiteral(".dat"));
+    ModuleShutdown();
+    QByteArray bytes = ReadFileBytes(path);
+    ASSERT_GE(bytes.size(), pos + size);
+    for (qint64 i = pos + 8; i < pos + size; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    WriteFileBytes(path, bytes);
+    SetDataFolder(QString());
+
+    const auto result = RunTool({QStringLiteral("dashboard"), folder, QStringLiteral("2025-06-13"),
+                                 QStringLiteral("--data"), dir.path()});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("13 June 2025"))) << result.err.toStdString();
+    EXPECT_TRUE(lines(result.out).contains(QStringLiteral("Net Calorie Balance\tN/R")));
+    EXPECT_EQ(ReadFileBytes(path), bytes);
 }

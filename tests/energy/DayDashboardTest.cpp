@@ -408,6 +408,8 @@ TEST_F(DayDashboardTest, WeighInQuestionOncePerLogin) {
 TEST_F(DayDashboardTest, UnreadableRecordsAreReportedAndLeftAlone) {
     foodDay(today - 3);
     const QByteArray before = breakRecord(112, today - 3);
+    // Logging in still works: the preload of recent days skips what it cannot read.
+    EXPECT_NO_THROW(InitCalorieEstimations());
     TDayDashboard dash = CalendarChange(today - 3);
     ASSERT_EQ(dash.Warnings.size(), 1);
     EXPECT_TRUE(dash.Warnings[0].contains(QStringLiteral("12 June 2025")))
