@@ -62,7 +62,8 @@ std::optional<THeightProblem> ReadHeight(const THeightText& in, THeightMessages 
 THeightText HeightForDisplay(double cm, bool metric) {
     THeightText t;
     t.Metric = metric;
-    if (!std::isfinite(cm) || cm < 0)
+    // A damaged stored height shows as empty fields rather than as hundreds of digits.
+    if (!std::isfinite(cm) || cm < 0 || cm > 10000)
         return t;
     if (metric) {
         t.Cm = FormatNumber(cm, 0);

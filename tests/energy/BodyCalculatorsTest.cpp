@@ -145,6 +145,10 @@ TEST_F(BodyCalculatorsTest, HeightInFeetAndInches) {
         EXPECT_EQ(o.Problem->Message, QLatin1String(c.message));
         EXPECT_EQ(o.Problem->Field, c.field);
     }
+    // A damaged stored height is not shown.
+    EXPECT_TRUE(HeightForDisplay(1e300, false).Ft.isEmpty());
+    EXPECT_TRUE(HeightForDisplay(std::nan(""), true).Cm.isEmpty());
+    EXPECT_EQ(HeightForDisplay(180.34, false).In, QStringLiteral("11"));
     // 176 lbs is 80 kg; 5 ft 11 in is 180.34 cm.
     EXPECT_EQ(shown(CalculateBMI(QStringLiteral("176"), ftIn("5", "11"))),
               QStringList{QStringLiteral("BMI ==24.6")});

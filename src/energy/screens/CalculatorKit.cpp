@@ -130,12 +130,12 @@ void ShowCalcProblem(const TCalcProblem& problem, const std::map<TCalcField, QWi
 TCalcDefaults TCalcDefaults::Current() {
     TCalcDefaults d;
     if (const TUser* u = CurrentUser()) {
-        d.HeightCm = u->UHeight;
+        d.HeightCm = u->UHeight > 0 && u->UHeight <= 10000 ? u->UHeight : -1;
         d.Age = u->GetUserAge();
         d.Sex = u->USex == sexFemale ? 1 : 0;
         try {
             const double w = UserCollectionsOpen() ? GetCurrentWeight() : -1;
-            d.WeightKg = w > 0 ? w : -1;
+            d.WeightKg = w > 0 && w <= 1000 ? w : -1;
         } catch (const EHalvoraError&) {
             // An unreadable weigh-in leaves the weight field empty.
         }

@@ -106,7 +106,7 @@ TPersonalInfoInput TFPI::input() const {
     in.Name = fName->text();
     in.Day = fDay->currentIndex() + 1;
     in.Month = fMonth->currentIndex() + 1;
-    in.YearText = fYear->text();
+    in.YearText = QString::number(fYear->value());
     in.Height = fHeight->Text();
     in.ChangePassword = fChangePassword->isChecked();
     in.CurrentPassword = fCurrent->text();

@@ -73,6 +73,12 @@ TEST_F(PersonalInfoFormTest, RefusalsKeepTheScreenOpen) {
     d.show();
     markOpen(d);
     type(d, "nameEdit", QStringLiteral(" "));
+    // Leaving the blank field is refused at once ...
+    Q_EMIT child<QLineEdit>(d, "nameEdit")->editingFinished();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Please, enter a user name")});
+    EXPECT_TRUE(focusedOn(d, "nameEdit"));
+    // ... and so is OK, which can be reached without leaving it.
+    dialogs.clear();
     click(d, "okButton");
     EXPECT_EQ(dialogs.last(), QStringLiteral("Please, enter a user name"));
     EXPECT_TRUE(focusedOn(d, "nameEdit"));
