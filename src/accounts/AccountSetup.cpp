@@ -1,19 +1,12 @@
 #include "accounts/AccountSetup.h"
 
 #include "base/Formatting.h"
+#include "base/HeightEntry.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 
 namespace {
 const QString kBirthDate = QStringLiteral("Please, enter a valid birth date");
-
-std::optional<double> number(const QString& text) {
-    try {
-        return ParseNumber(text.trimmed());
-    } catch (const EConvertError&) {
-        return std::nullopt;
-    }
-}
 } // namespace
 
 std::optional<TSetupProblem> ValidateQuickSetup(const TQuickSetupInput& in,
@@ -37,39 +30,13 @@ std::optional<TSetupProblem> ValidateQuickSetup(const TQuickSetupInput& in,
         return TSetupProblem{QString(), TSetupField::Weight};
 
     double height = 0;
-    if (in.Metric) {
-        const QString cm = in.HeightCm.trimmed();
-        if (cm.isEmpty())
-            return TSetupProblem{QStringLiteral("Please, enter your height"),
-                                 TSetupField::HeightCm};
-        const auto v = number(cm);
-        if (!v)
-            return TSetupProblem{QStringLiteral("You have entered an invalid height"),
-                                 TSetupField::HeightCm};
-        height = *v;
-    } else {
-        const QString ft = in.HeightFt.trimmed();
-        const QString inches = in.HeightIn.trimmed();
-        const QString both = QStringLiteral("Please, enter your height in feet and inches");
-        if (ft.isEmpty())
-            return TSetupProblem{both, TSetupField::HeightFt};
-        const auto f = number(ft);
-        if (!f)
-            return TSetupProblem{
-                QStringLiteral("You have entered an invalid height in the feet field"),
-                TSetupField::HeightFt};
-        if (inches.isEmpty())
-            return TSetupProblem{both, TSetupField::HeightIn};
-        const auto i = number(inches);
-        if (!i)
-            return TSetupProblem{
-                QStringLiteral("You have entered an invalid height in the inches field"),
-                TSetupField::HeightIn};
-        height = *f * 12 * 2.54 + *i * 2.54;
+    const THeightText typed{in.Metric, in.HeightCm, in.HeightFt, in.HeightIn};
+    if (const auto problem = ReadHeight(typed, THeightMessages::Personal, height)) {
+        const TSetupField field = problem->Field == THeightField::Cm   ? TSetupField::HeightCm
+                                  : problem->Field == THeightField::Ft ? TSetupField::HeightFt
+                                                                       : TSetupField::HeightIn;
+        return TSetupProblem{problem->Message, field};
     }
-    if (height < 50 || height > 250)
-        return TSetupProblem{QStringLiteral("Please, enter a valid height"),
-                             in.Metric ? TSetupField::HeightCm : TSetupField::HeightFt};
 
     if (in.Protect && in.Password != in.Confirm)
         return TSetupProblem{QStringLiteral("The passwords that you entered are NOT the same"),

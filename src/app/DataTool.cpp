@@ -56,6 +56,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddAccountCommands(commands);
     AddNutritionCommands(commands);
     AddHelpCommands(commands);
+    AddDashboardCommands(commands);
     return commands;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr qint32 kDefaultCalsPerKg = 7700;
@@ -154,17 +155,6 @@ void save(TCalStat& s) {
         s.Parent->Save();
 }
 
-// A temporary projected weight, restored when the scope ends.
-class SimulatedWeight {
-public:
-    SimulatedWeight(TCalStat& s, double pw) : fStat(s), fSaved(s.PW) { s.PW = pw; }
-    ~SimulatedWeight() { fStat.PW = fSaved; }
-
-private:
-    TCalStat& fStat;
-    double fSaved;
-};
-
 // The model values a day record held before the replay reached it.
 struct StoredEstimate {
     float AC;
@@ -230,10 +220,15 @@ float DefaultActivityCoefficient(TSex sex, int activityLevel) {
 }
 
 double TCalStat::GetRMR() {
-    if (PW == -1 || !user())
+    return rmrAt(PW);
+}
+
+double TCalStat::rmrAt(double pw) {
+    if (pw == -1 || !user())
         return -1;
     const double day = Day();
-    return EstimateRMR(ageOn(day), user()->USex, GetProjectedBodyFat(day), user()->UHeight, PW);
+    return EstimateRMR(ageOn(day), user()->USex, GetProjectedBodyFatAt(day, pw), user()->UHeight,
+                       pw);
 }
 
 double TCalStat::GetPAL() {
@@ -245,7 +240,11 @@ double TCalStat::GetPAL() {
 }
 
 double TCalStat::GetSECE() {
-    const double rmr = GetRMR();
+    return seceAt(PW);
+}
+
+double TCalStat::seceAt(double pw) {
+    const double rmr = rmrAt(pw);
     const double r = rmr == -1 ? 1 : rmr / 1440;
     double sum = 0;
     for (const TSECERec& e : SECE)
@@ -255,7 +254,11 @@ double TCalStat::GetSECE() {
 }
 
 double TCalStat::GetTDEE() {
-    if (PW == -1 || !user())
+    return tdeeAt(PW);
+}
+
+double TCalStat::tdeeAt(double pw) {
+    if (pw == -1 || !user())
         return -1;
     if (AC == 0) {
         if (!Parent || !IsInEstimationSpan(Day()))
@@ -265,7 +268,7 @@ double TCalStat::GetTDEE() {
             AC = defaultAC();
         save(*this);
     }
-    const double r = GetRMR();
+    const double r = rmrAt(pw);
     double tdee = r * AC + 0.1 * E;
     for (const TSECERec& e : SECE)
         if (e.secMET > 1.2f)
@@ -274,28 +277,28 @@ double TCalStat::GetTDEE() {
 }
 
 double TCalStat::GetCalBalance() {
-    if (E == 0)
-        return 0;
-    const double tdee = GetTDEE();
-    return tdee == -1 ? 0 : E - tdee;
+    return GetCalBalancePW(PW);
 }
 
 double TCalStat::GetTDEEPW(double simPW) {
-    SimulatedWeight sim(*this, simPW);
-    return GetTDEE();
+    return tdeeAt(simPW);
 }
 
 double TCalStat::GetCalBalancePW(double simPW) {
-    SimulatedWeight sim(*this, simPW);
-    return GetCalBalance();
+    if (E == 0)
+        return 0;
+    const double tdee = tdeeAt(simPW);
+    return tdee == -1 ? 0 : E - tdee;
 }
 
 double TCalStat::GetSECEPW(double simPW) {
-    SimulatedWeight sim(*this, simPW);
-    return GetSECE();
+    return seceAt(simPW);
 }
 
-double GetProjectedBodyFat(double day) {
+namespace {
+// The projected body fat of a day for the projected weight pw, or for the day's record's (created
+// when missing) when pw is none.
+double projectedBodyFat(double day, std::optional<double> pw) {
     if (!UserCollectionsOpen())
         return -1;
     const int i = LastCollectionIndexOnOrBefore(111, day);
@@ -307,17 +310,26 @@ double GetProjectedBodyFat(double day) {
     const TWeightStat* w = weighIn(*list[i]);
     if (!w || w->BodyFatPerc == -1)
         return -1;
-    const double pw = dayRecord(day)->PW;
-    if (pw == -1)
+    const double projected = pw ? *pw : dayRecord(day)->PW;
+    if (projected == -1)
         return -1;
     const double fm = w->BodyFatPerc * w->Weight / 100;
     const double lm = w->Weight - fm;
-    const double d = pw - w->Weight;
+    const double d = projected - w->Weight;
     const double fm2 = fm + 0.67777777 * d;
     const double lm2 = lm + 0.333333 * d;
     if (!(fm2 + lm2 > 0))
         return -1;
     return 100 * fm2 / (fm2 + lm2);
+}
+} // namespace
+
+double GetProjectedBodyFat(double day) {
+    return projectedBodyFat(day, std::nullopt);
+}
+
+double GetProjectedBodyFatAt(double day, double pw) {
+    return projectedBodyFat(day, pw);
 }
 
 double GetCurrentWeight() {
@@ -526,8 +538,13 @@ void InitCalorieEstimations() {
         return;
     const double since = DateToDays(DaysToDate(Clock::Today()).addMonths(-2));
     auto& days = Collection(112);
-    for (auto it = days.rbegin(); it != days.rend() && (*it)->IDDate >= since; ++it)
-        (*it)->Load();
+    for (auto it = days.rbegin(); it != days.rend() && (*it)->IDDate >= since; ++it) {
+        // A record that cannot be read stays unloaded; whoever shows its day reports it.
+        try {
+            (*it)->Load();
+        } catch (const EHalvoraError&) {
+        }
+    }
     UpdateCalorieEstimations();
     gLoginWeight = GetCurrentWeight();
 }

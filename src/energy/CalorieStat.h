@@ -2,8 +2,8 @@
 // that keeps its projected weight, activity coefficient and energy per kilogram up to date.
 #pragma once
 
-#include "nutrition/FoodData.h"
 #include "accounts/UsersData.h"
+#include "nutrition/FoodData.h"
 #include "storage/PData.h"
 
 #include <QString>
@@ -45,10 +45,16 @@ public:
     // Fills in a missing activity coefficient of a day in the estimation span (and saves it).
     double GetTDEE();
     double GetCalBalance();
-    // The same figures as if the projected weight were simPW.
+    // The same figures as if the projected weight were simPW; the record keeps its own PW (a
+    // coefficient filled in on the way is saved with the real projected weight).
     double GetTDEEPW(double simPW);
     double GetCalBalancePW(double simPW);
     double GetSECEPW(double simPW);
+
+private:
+    double rmrAt(double pw);
+    double seceAt(double pw);
+    double tdeeAt(double pw);
 };
 
 // Resting metabolic rate (kcal/day) for an age in whole years, a body fat percentage (-1 when
@@ -61,6 +67,8 @@ float DefaultActivityCoefficient(TSex sex, int activityLevel);
 
 // Projected body fat percentage of a day, or -1.
 double GetProjectedBodyFat(double day);
+// The same for a projected weight pw of that day (kg) instead of its record's.
+double GetProjectedBodyFatAt(double day, double pw);
 // Weight of the latest weigh-in dated today or earlier (or of the latest one when all are later);
 // -1 without weigh-ins.
 double GetCurrentWeight();
