@@ -55,12 +55,33 @@ bool hitsToReturn(size_t count, bool showMessages) {
     return true;
 }
 
+// Copying a food's name into a hit counts a reference in the name's shared text, a cache miss
+// per hit when nothing fetched that memory before; so the foods and their names are fetched a few
+// hits ahead, when the results are filled and when they are emptied.
+constexpr size_t kFetchAhead = 8;
+
+void fetchName(const QString& name) {
+    __builtin_prefetch(const_cast<QString&>(name).data_ptr().d_ptr(), 1);
+}
+
+void clearResults(TSearchResults& results) {
+    for (size_t n = results.size(); n > 0; --n) {
+        if (n > kFetchAhead)
+            fetchName(results[n - 1 - kFetchAhead].Name);
+        results.pop_back();
+    }
+}
+
 // The results, in the order given.
 void emit(TSearchResults& results, const std::vector<Hit>& hits) {
     results.reserve(hits.size());
-    for (const Hit& h : hits) {
-        results.emplace_back(h.food);
-        results.back().SearchIndex = h.rank;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (i + 2 * kFetchAhead < hits.size())
+            __builtin_prefetch(hits[i + 2 * kFetchAhead].food);
+        if (i + kFetchAhead < hits.size())
+            fetchName(hits[i + kFetchAhead].food->Name);
+        results.emplace_back(hits[i].food);
+        results.back().SearchIndex = hits[i].rank;
     }
 }
 
@@ -87,9 +108,24 @@ std::u16string_view units(QStringView s) {
 // ---------------------------------------------------------------------------------------------
 // The index
 
+// The first eight code units of a text, packed for comparing in two numbers; fill stands for the
+// units past its end.
+constexpr qsizetype kHeadUnits = 8;
+using Head = std::array<quint64, 2>;
+
+Head headOf(std::u16string_view text, char16_t fill) {
+    Head h{0, 0};
+    for (qsizetype i = 0; i < kHeadUnits; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        h[k / 4] = h[k / 4] << 16 | (k < text.size() ? text[k] : fill);
+    }
+    return h;
+}
+
 // A position in a name where a query word may match: the name's start, or a position after a
 // character that is not a letter. Its text runs from there to the end of the name.
 struct WordStart {
+    Head head;    // the text's first eight code units, 0 past its end
     quint32 at;   // in the segment's text
     quint32 end;  // the end of the name in the segment's text
     quint32 food; // in the segment
@@ -98,8 +134,19 @@ struct WordStart {
 
 constexpr quint32 kNoFood = std::numeric_limits<quint32>::max();
 
+// The starts whose first eight code units are those of a word. When the word is longer (or holds
+// a code unit 0, which the padding of shorter texts also shows), each start still has to be
+// checked against the whole word.
+struct StartRange {
+    const WordStart* first = nullptr;
+    const WordStart* last = nullptr;
+    bool check = false;
+    size_t size() const { return static_cast<size_t>(last - first); }
+};
+
 // The foods of a run of categories with every word start of their upper-cased names, sorted by
-// the text that follows it, so that the starts that begin with a word lie side by side.
+// the first eight code units that follow it, so that the starts that begin with a word lie side
+// by side.
 class NameSegment {
 public:
     // Indexes the foods of categories [first, last); false when the names are too long to be
@@ -108,8 +155,11 @@ public:
     // Whether the categories are still the lists, of the same lengths, that were indexed; with
     // checkFoods also whether they hold the same foods under the same names.
     bool current(const TFoodTree& tree, int first, int last, bool checkFoods) const;
-    // The starts whose text begins with word.
-    std::pair<const WordStart*, const WordStart*> range(std::u16string_view word) const;
+    StartRange range(std::u16string_view word) const;
+    // Whether the start's text begins with word.
+    bool startsWith(const WordStart& s, std::u16string_view word) const {
+        return units(QStringView(fText).mid(s.at, s.end - s.at)).starts_with(word);
+    }
     // The first food with this upper-cased name (the others follow through nextNamed), or
     // kNoFood.
     quint32 firstNamed(const QString& upper) const { return fFirstNamed.value(upper, kNoFood); }
@@ -120,10 +170,6 @@ public:
     quint32 nextNamed(quint32 i) const { return fNextNamed[i]; }
 
 private:
-    std::u16string_view textOf(const WordStart& s) const {
-        return units(QStringView(fText).mid(s.at, s.end - s.at));
-    }
-
     std::vector<const TFoodList*> fLists;
     std::vector<size_t> fListSizes;
     std::vector<const TFoodItem*> fFoods;
@@ -137,11 +183,6 @@ private:
 
 bool NameSegment::build(const TFoodTree& tree, int first, int last) {
     *this = NameSegment();
-    struct Keyed {
-        quint64 key; // the first four code units, to spare most comparisons of whole texts
-        WordStart start;
-    };
-    std::vector<Keyed> keyed;
     constexpr qsizetype kLimit = std::numeric_limits<quint32>::max() - 1;
     for (int c = first; c < last; ++c) {
         const TFoodList& list = *tree.Categories[c];
@@ -166,25 +207,17 @@ bool NameSegment::build(const TFoodTree& tree, int first, int last) {
             const auto at = static_cast<quint32>(fText.size());
             const auto end = static_cast<quint32>(at + upper.size());
             fText += upper;
-            for (qsizetype p = 0; p < upper.size(); ++p) {
-                if (p > 0 && upper[p - 1].isLetter())
+            const std::u16string_view name = units(upper);
+            for (size_t p = 0; p < name.size(); ++p) {
+                if (p > 0 && upper[static_cast<qsizetype>(p) - 1].isLetter())
                     continue;
-                quint64 key = 0;
-                for (qsizetype k = p; k < p + 4; ++k)
-                    key = key << 16 | (k < upper.size() ? upper[k].unicode() : 0u);
-                keyed.push_back(
-                    {key, {at + static_cast<quint32>(p), end, i, static_cast<quint32>(p + 1)}});
+                fStarts.push_back({headOf(name.substr(p), 0), at + static_cast<quint32>(p), end, i,
+                                   static_cast<quint32>(p + 1)});
             }
         }
     }
-    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        return textOf(a.start) < textOf(b.start);
-    });
-    fStarts.reserve(keyed.size());
-    for (const Keyed& k : keyed)
-        fStarts.push_back(k.start);
+    std::sort(fStarts.begin(), fStarts.end(),
+              [](const WordStart& a, const WordStart& b) { return a.head < b.head; });
     return true;
 }
 
@@ -207,13 +240,21 @@ bool NameSegment::current(const TFoodTree& tree, int first, int last, bool check
     return true;
 }
 
-std::pair<const WordStart*, const WordStart*> NameSegment::range(std::u16string_view word) const {
+StartRange NameSegment::range(std::u16string_view word) const {
+    // Every head that begins with the word's units lies between the word padded with the
+    // smallest and with the largest code unit.
+    const Head low = headOf(word, 0);
+    const Head high = headOf(word, 0xFFFF);
     const auto lo = std::partition_point(fStarts.begin(), fStarts.end(),
-                                         [&](const WordStart& s) { return textOf(s) < word; });
-    const auto hi = std::partition_point(lo, fStarts.end(), [&](const WordStart& s) {
-        return textOf(s).substr(0, word.size()) == word;
-    });
-    return {fStarts.data() + (lo - fStarts.begin()), fStarts.data() + (hi - fStarts.begin())};
+                                         [&](const WordStart& s) { return s.head < low; });
+    const auto hi =
+        std::partition_point(lo, fStarts.end(), [&](const WordStart& s) { return s.head <= high; });
+    StartRange r;
+    r.first = fStarts.data() + (lo - fStarts.begin());
+    r.last = fStarts.data() + (hi - fStarts.begin());
+    r.check = static_cast<qsizetype>(word.size()) > kHeadUnits ||
+              word.find(char16_t(0)) != std::u16string_view::npos;
+    return r;
 }
 
 // The index of the whole tree: the categories of foods.dat, indexed once, and those after them
@@ -328,15 +369,17 @@ size_t SearchIndex::match(const QStringList& words, int wanted) {
     std::fill(found.begin(), found.end(), 0);
     // Each word's starts in both segments; the word with the fewest goes first.
     struct WordRanges {
-        std::pair<const WordStart*, const WordStart*> in[2];
+        std::u16string_view word;
+        StartRange in[2];
         size_t count = 0;
     };
     std::array<WordRanges, kMaxWords> ranges;
     const int n = std::min(static_cast<int>(words.size()), kMaxWords);
     for (int w = 0; w < n; ++w) {
+        ranges[w].word = units(words[w]);
         for (int s = 0; s < 2; ++s) {
-            ranges[w].in[s] = segment(s).range(units(words[w]));
-            ranges[w].count += static_cast<size_t>(ranges[w].in[s].second - ranges[w].in[s].first);
+            ranges[w].in[s] = segment(s).range(ranges[w].word);
+            ranges[w].count += ranges[w].in[s].size();
         }
     }
     std::stable_sort(ranges.begin(), ranges.begin() + n,
@@ -351,7 +394,10 @@ size_t SearchIndex::match(const QStringList& words, int wanted) {
         const auto j = static_cast<quint32>(w);
         for (int s = 0; s < 2; ++s) {
             const quint32 first = base(s);
-            for (const WordStart* e = ranges[w].in[s].first; e != ranges[w].in[s].second; ++e) {
+            const StartRange& r = ranges[w].in[s];
+            for (const WordStart* e = r.first; e != r.last; ++e) {
+                if (r.check && !segment(s).startsWith(*e, ranges[w].word))
+                    continue;
                 const quint32 o = first + e->food;
                 if (w == 0 && stamp[o] != gen) {
                     stamp[o] = gen;
@@ -370,7 +416,7 @@ size_t SearchIndex::match(const QStringList& words, int wanted) {
     size_t count = 0;
     for (int s = 0; s < 2; ++s) {
         const quint32 first = base(s);
-        for (const WordStart* e = ranges[0].in[s].first; e != ranges[0].in[s].second; ++e) {
+        for (const WordStart* e = ranges[0].in[s].first; e != ranges[0].in[s].last; ++e) {
             const quint32 o = first + e->food;
             if (stamp[o] != gen || matched[o] != all)
                 continue;
@@ -501,7 +547,7 @@ void ScanFoods(TSearchResults& results, const QString& query, int category, bool
 }
 
 void SearchFoods(TSearchResults& results, const QString& query, int category, bool showMessages) {
-    results.clear();
+    clearResults(results);
     const TFoodTree* tree = FoodTree();
     if (!tree)
         return;
