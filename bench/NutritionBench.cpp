@@ -1,6 +1,6 @@
 // Start-up loading of the shipped dictionaries, the food search, saving a day's food log and the
 // archive pass, at the sizes of years of use. Every benchmark reports wall time ("Time") and the
-// process's CPU time ("CPU") separately: on a busy machine the two part.
+// process's CPU time ("CPU") separately: on a busy machine the two differ widely.
 #include "BenchSupport.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/FoodLogs.h"

@@ -73,7 +73,7 @@ void clearResults(TSearchResults& results) {
 }
 
 // The results, in the order given.
-void emit(TSearchResults& results, const std::vector<Hit>& hits) {
+void fillResults(TSearchResults& results, const std::vector<Hit>& hits) {
     results.reserve(hits.size());
     for (size_t i = 0; i < hits.size(); ++i) {
         if (i + 2 * kFetchAhead < hits.size())
@@ -543,7 +543,7 @@ void ScanFoods(TSearchResults& results, const QString& query, int category, bool
         return;
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Hit& a, const Hit& b) { return a.rank < b.rank; });
-    emit(results, hits);
+    fillResults(results, hits);
 }
 
 void SearchFoods(TSearchResults& results, const QString& query, int category, bool showMessages) {
@@ -561,7 +561,7 @@ void SearchFoods(TSearchResults& results, const QString& query, int category, bo
     const size_t count = gIndex.match(words, category);
     if (!hitsToReturn(count, showMessages))
         return;
-    emit(results, gIndex.rankedHits());
+    fillResults(results, gIndex.rankedHits());
 }
 
 void ResetFoodSearchIndex(int shippedCategories) {
