@@ -1,8 +1,10 @@
 // Start-up loading of the shipped dictionaries, the food search, saving a day's food log and the
-// archive pass, at the sizes of years of use.
+// archive pass, at the sizes of years of use. Every benchmark reports wall time ("Time") and the
+// process's CPU time ("CPU") separately: on a busy machine the two differ widely.
 #include "BenchSupport.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/FoodLogs.h"
+#include "nutrition/FoodSearch.h"
 #include "nutrition/FoodXML.h"
 #include "nutrition/UserFoods.h"
 #include "storage/XMLDatabase.h"
@@ -81,16 +83,19 @@ void loadSearchDatabase() {
     AddCategory(QStringLiteral("Recipes"));
 }
 
-void runSearch(benchmark::State& state, const QString& query) {
+using SearchRoutine = void (*)(TSearchResults&, const QString&, int, bool);
+
+void runSearch(benchmark::State& state, const QString& query,
+               SearchRoutine routine = &SearchFoods) {
     loadSearchDatabase();
     TSearchResults hits;
-    SearchFoods(hits, query, -1, false); // the first search upper-cases the names once
+    routine(hits, query, -1, false); // the first search upper-cases and indexes the names once
     long visited = 0;
     for (const auto& c : FoodTree()->Categories)
         visited += static_cast<long>(c->FList.size());
     const long before = gAllocations.load();
     for (auto _ : state) {
-        SearchFoods(hits, query, -1, false);
+        routine(hits, query, -1, false);
         benchmark::DoNotOptimize(hits.data());
     }
     const double perQuery =
@@ -111,10 +116,61 @@ void BM_SearchThreeWords(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchThreeWords)->Unit(benchmark::kMicrosecond);
 
+// Three words that every user food has.
+void BM_SearchThreeWordsManyHits(benchmark::State& state) {
+    runSearch(state, QStringLiteral("chicken rice baked"));
+}
+BENCHMARK(BM_SearchThreeWordsManyHits)->Unit(benchmark::kMicrosecond);
+
 void BM_SearchRare(benchmark::State& state) {
     runSearch(state, QStringLiteral("kohlrabi"));
 }
 BENCHMARK(BM_SearchRare)->Unit(benchmark::kMicrosecond);
+
+// The same queries through the scan over every food, for comparison.
+void BM_ScanOneWord(benchmark::State& state) {
+    runSearch(state, QStringLiteral("chicken"), &ScanFoods);
+}
+BENCHMARK(BM_ScanOneWord)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanThreeWords(benchmark::State& state) {
+    runSearch(state, QStringLiteral("cheese cheddar sharp"), &ScanFoods);
+}
+BENCHMARK(BM_ScanThreeWords)->Unit(benchmark::kMicrosecond);
+
+// A search right after a user food was renamed: the user foods and recipes are indexed again.
+void BM_SearchAfterUserFoodEdit(benchmark::State& state) {
+    loadSearchDatabase();
+    TSearchResults hits;
+    SearchFoods(hits, QStringLiteral("chicken"), -1, false);
+    TFoodItem& edited = *UserFoodsCategory()->FList[1000];
+    const QString names[] = {edited.Name, edited.Name + QStringLiteral(" with leeks")};
+    int n = 0;
+    for (auto _ : state) {
+        edited.Name = names[++n % 2];
+        SearchFoods(hits, QStringLiteral("cheese cheddar sharp"), -1, false);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    FreeFoodDatabase();
+}
+BENCHMARK(BM_SearchAfterUserFoodEdit)->Unit(benchmark::kMicrosecond);
+
+// The first search after start-up, which indexes the shipped names.
+void BM_FirstSearchAfterLoad(benchmark::State& state) {
+    TSearchResults hits;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadSearchDatabase();
+        state.ResumeTiming();
+        SearchFoods(hits, QStringLiteral("cheese cheddar sharp"), -1, false);
+        benchmark::DoNotOptimize(hits.data());
+        state.PauseTiming();
+        hits.clear();
+        FreeFoodDatabase();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearchAfterLoad)->Unit(benchmark::kMillisecond);
 
 // Three years of food logs: the archive holds all but the last 30 days.
 TUser* accountWithThreeYearsOfLogs(const QString& name, bool allInCurrentFile) {

@@ -1,15 +1,15 @@
 // halvora-data commands on foods and accounts' logs: search and export.
 #include "app/DataTool.h"
 
+#include "accounts/UsersData.h"
+#include "base/DataFolder.h"
+#include "base/DialogService.h"
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/FoodXML.h"
 #include "nutrition/Recipes.h"
 #include "nutrition/UserFoods.h"
-#include "base/DataFolder.h"
-#include "base/DialogService.h"
-#include "accounts/UsersData.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
@@ -83,9 +83,9 @@ int search(const QStringList& args, DataToolIO& io) {
     SearchFoods(hits, a.positional[0].trimmed(), category, true);
     QByteArray out;
     for (const auto& h : hits) {
-        const int c = CategoryOfFood(h->Original);
+        const int c = CategoryOfFood(h.Original);
         const QString name = c >= 0 ? FoodTree()->Categories[c]->Category : QString();
-        out += QStringList({QString::number(h->SearchIndex), name, h->Name, ToolNumber(h->Energy)})
+        out += QStringList({QString::number(h.SearchIndex), name, h.Name, ToolNumber(h.Energy)})
                    .join(QLatin1Char('\t'))
                    .toUtf8() +
                '\n';

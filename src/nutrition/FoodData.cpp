@@ -117,6 +117,10 @@ const QString& TFoodItem::UpperName() const {
 
 void TFoodItem::CopyValuesFrom(const TFoodItem& other) {
     Name = other.Name;
+    copyNumbersFrom(other);
+}
+
+void TFoodItem::copyNumbersFrom(const TFoodItem& other) {
     Energy = other.Energy;
     Proteins = other.Proteins;
     Fats = other.Fats;
@@ -144,8 +148,8 @@ void TFoodItem::DietCompRecalc() {
     }
 }
 
-TSFoodItem::TSFoodItem(const TFoodItem* original) : Original(original) {
-    CopyValuesFrom(*original);
+TSFoodItem::TSFoodItem(const TFoodItem* original) : TFoodItem(original->Name), Original(original) {
+    copyNumbersFrom(*original);
 }
 
 TSFoodItem::TSFoodItem(const TSFoodItem& other)

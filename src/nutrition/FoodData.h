@@ -92,6 +92,10 @@ public:
     std::vector<TWeightItem> Weights;
     std::unique_ptr<TRecepta> Recepta;
 
+protected:
+    // Every value but the name.
+    void copyNumbersFrom(const TFoodItem& other);
+
 private:
     mutable QString fUpperName;
     mutable QString fUpperOf;

@@ -1,18 +1,14 @@
 #include "nutrition/FoodDatabase.h"
 
-#include "nutrition/FoodXML.h"
-#include "nutrition/FrequentFoods.h"
-#include "nutrition/UserFoods.h"
 #include "base/DataFolder.h"
-#include "base/DialogService.h"
-#include "base/Formatting.h"
+#include "nutrition/FoodSearch.h"
+#include "nutrition/FoodXML.h"
 #include "storage/Errors.h"
 #include "storage/XMLUtil.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
-#include <optional>
 
 namespace {
 std::unique_ptr<TFoodTree> gTree;
@@ -78,11 +74,13 @@ void LoadFoodFile() {
             list->FList.push_back(readDatabaseFood(*food));
         t->Categories.push_back(std::move(list));
     }
+    ResetFoodSearchIndex(static_cast<int>(t->Categories.size()));
     gTree = std::move(t);
     gNutrientCache.clear();
 }
 
 void FreeFoodDatabase() {
+    ResetFoodSearchIndex(0);
     gTree.reset();
     gNutrientCache.clear();
 }
@@ -176,101 +174,7 @@ void FreeServingUnits() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Search
-
-namespace {
-constexpr int kMaxWords = 50;
-
-QStringList queryWords(const QString& query) {
-    QStringList words;
-    QString current;
-    for (QChar c : query) {
-        if (c == QLatin1Char(' ')) {
-            if (!current.isEmpty()) {
-                if (words.size() == kMaxWords)
-                    break;
-                words << current;
-                current.clear();
-            }
-        } else {
-            current += c.toUpper();
-        }
-    }
-    if (!current.isEmpty() && words.size() < kMaxWords)
-        words << current;
-    return words;
-}
-
-// The smallest word-start position of the words in the name, or nothing when a word is missing.
-std::optional<int> matchRank(const QStringList& words, QStringView upperName) {
-    int rank = 0;
-    for (const QString& w : words) {
-        const int p = WordStartPos(w, upperName);
-        if (p == 0)
-            return std::nullopt;
-        rank = rank == 0 ? p : std::min(rank, p);
-    }
-    return rank;
-}
-} // namespace
-
-void SearchFoods(TSearchResults& results, const QString& query, int category, bool showMessages) {
-    results.clear();
-    if (!gTree)
-        return;
-    const QStringList words = queryWords(query);
-    if (words.isEmpty())
-        return;
-
-    QHash<QString, int> frequent;
-    if (const TFrequentFoodList* list = FrequentFoodList()) {
-        frequent.reserve(static_cast<qsizetype>(list->size()));
-        for (const auto& q : *list)
-            if (!frequent.contains(q->UpperName()))
-                frequent.insert(q->UpperName(), q->UsageCount);
-    }
-
-    const int userIndex = UserFoodsCategoryIndex();
-    bool tooMany = false;
-    for (int c = 0; c < static_cast<int>(gTree->Categories.size()) && !tooMany; ++c) {
-        const bool user = c == userIndex;
-        if (category != -1 && category != c && !user)
-            continue;
-        for (const auto& food : gTree->Categories[c]->FList) {
-            if (user && category != -1) {
-                const auto* uf = dynamic_cast<const TUserFood*>(food.get());
-                if (!uf || uf->CategoryID != category)
-                    continue;
-            }
-            const QString& upper = food->UpperName();
-            const auto rank = matchRank(words, upper);
-            if (!rank)
-                continue;
-            auto hit = std::make_unique<TSFoodItem>(food.get());
-            const auto f = frequent.constFind(upper);
-            hit->SearchIndex = f != frequent.constEnd() ? -f.value() : *rank;
-            results.push_back(std::move(hit));
-            if (static_cast<int>(results.size()) >= kMaxSearchHits) {
-                tooMany = true;
-                break;
-            }
-        }
-    }
-    if (tooMany) {
-        results.clear();
-        if (showMessages)
-            Dialogs().Warning(
-                QStringLiteral("Too many search results. Please be more specific in your search."));
-        return;
-    }
-    if (results.empty()) {
-        if (showMessages)
-            Dialogs().Warning(QStringLiteral("Your search found no foods"));
-        return;
-    }
-    std::stable_sort(results.begin(), results.end(),
-                     [](const auto& a, const auto& b) { return a->SearchIndex < b->SearchIndex; });
-}
+// Search (SearchFoods itself is in FoodSearch.cpp)
 
 void ListRecipes(TSearchResults& results) {
     results.clear();
@@ -279,9 +183,8 @@ void ListRecipes(TSearchResults& results) {
         return;
     int position = 0;
     for (const auto& r : recipes->FList) {
-        auto hit = std::make_unique<TSFoodItem>(r.get());
-        hit->SearchIndex = position++;
-        results.push_back(std::move(hit));
+        results.emplace_back(r.get());
+        results.back().SearchIndex = position++;
     }
 }
 

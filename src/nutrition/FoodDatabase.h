@@ -33,7 +33,8 @@ void SaveServingUnits();
 void FreeServingUnits();
 std::vector<TWeightItem> DefaultServingUnits();
 
-using TSearchResults = std::vector<std::unique_ptr<TSFoodItem>>;
+// The hits of a search, owned by the caller (the list is refilled by every search).
+using TSearchResults = std::vector<TSFoodItem>;
 constexpr int kMaxSearchHits = 3000;
 // Finds the foods whose name has every word of the query at a word start; category -1 searches
 // all categories. Frequent foods rank first (most used first), then earlier word starts.

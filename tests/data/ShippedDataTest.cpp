@@ -1,8 +1,8 @@
 // The shipped data files as the build writes them, read back with the storage readers, and the
 // generator itself on small tables of its own.
 #include "TestSupport.h"
-#include "nutrition/FoodDatabase.h"
 #include "base/StringResources.h"
+#include "nutrition/FoodDatabase.h"
 #include "storage/Errors.h"
 #include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
@@ -209,8 +209,8 @@ TEST_F(ShippedDataTest, ProgramLoadsTheFoodsAndUnitsAndFindsAFood) {
     SearchFoods(hits, QStringLiteral("butter salted"), -1, false);
     const TFoodItem* butter = nullptr;
     for (const auto& h : hits)
-        if (h->SearchIndex == 1 && h->Name == QStringLiteral("Butter, salted"))
-            butter = h->Original;
+        if (h.SearchIndex == 1 && h.Name == QStringLiteral("Butter, salted"))
+            butter = h.Original;
     ASSERT_TRUE(butter);
     EXPECT_DOUBLE_EQ(butter->Energy, 717);
     EXPECT_DOUBLE_EQ(butter->Fats, 81.11);

@@ -63,7 +63,7 @@ protected:
         SearchFoods(hits, q, category, messages);
         QStringList names;
         for (const auto& h : hits)
-            names << QStringLiteral("%1:%2").arg(h->SearchIndex).arg(h->Name);
+            names << QStringLiteral("%1:%2").arg(h.SearchIndex).arg(h.Name);
         return names;
     }
 

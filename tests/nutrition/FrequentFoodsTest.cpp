@@ -319,7 +319,7 @@ TEST_F(FrequentFoodsTest, FrequentFoodsRankFirstInSearches) {
     TSearchResults hits;
     SearchFoods(hits, QStringLiteral("raw"), -1, false);
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0]->Original, &apple);
-    EXPECT_EQ(hits[0]->SearchIndex, -12);
-    EXPECT_EQ(hits[1]->Name, QStringLiteral("Raw honey"));
+    EXPECT_EQ(hits[0].Original, &apple);
+    EXPECT_EQ(hits[0].SearchIndex, -12);
+    EXPECT_EQ(hits[1].Name, QStringLiteral("Raw honey"));
 }
