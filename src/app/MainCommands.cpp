@@ -74,7 +74,7 @@ const TMainCommand kCommands[] = {
     {"Assess the maximal strength for various repetition ranges", "calcRepMaxAction",
      M::Calculators, false, false, false, false, "", false},
 
-    {"Help", "helpAction", M::Help, false, false, false, false, "", false},
+    {"Help", "askQuestionAction", M::Help, false, false, false, false, "", false},
     {"About", "aboutAction", M::Help, false, false, false, false, "", true},
 };
 
@@ -117,4 +117,28 @@ QString MainMenuTitle(TMainMenu menu) {
         return QStringLiteral("&Help");
     }
     return {};
+}
+
+QStringList WithMnemonics(const QStringList& captions, const QString& taken) {
+    QString used = taken.toUpper();
+    QStringList out;
+    for (const QString& caption : captions) {
+        int at = -1;
+        // Word starts first, then any letter or digit.
+        for (int pass = 0; pass < 2 && at < 0; ++pass)
+            for (int i = 0; i < caption.size() && at < 0; ++i) {
+                const QChar c = caption[i];
+                const bool wordStart = i == 0 || !caption[i - 1].isLetterOrNumber();
+                if (c.isLetterOrNumber() && (pass == 1 || wordStart) && !used.contains(c.toUpper()))
+                    at = i;
+            }
+        QString text = caption;
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (at >= 0) {
+            used += caption[at].toUpper();
+            text.insert(at + caption.left(at).count(QLatin1Char('&')), QLatin1Char('&'));
+        }
+        out << text;
+    }
+    return out;
 }

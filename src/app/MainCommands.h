@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <span>
@@ -50,3 +51,7 @@ using TMainCommandHandlers = QHash<QString, TMainCommandHandler>;
 QString UnavailableCommandText();
 // The menu title (with its mnemonic).
 QString MainMenuTitle(TMainMenu menu);
+
+// The captions of one menu with a distinct mnemonic each ("&" before a letter not yet taken,
+// word starts first); a caption without a free letter stays without one.
+QStringList WithMnemonics(const QStringList& captions, const QString& taken = QString());

@@ -5,8 +5,17 @@
 #include "base/DialogService.h"
 #include "base/Formatting.h"
 #include "base/StringResources.h"
+#include "energy/screens/BmiForm.h"
+#include "energy/screens/BodyCompositionForm.h"
 #include "energy/screens/BodyweightLogForm.h"
+#include "energy/screens/DashboardPanel.h"
+#include "energy/screens/DayCalendar.h"
 #include "energy/screens/DietGoalsForm.h"
+#include "energy/screens/EnergyExpenditureForm.h"
+#include "energy/screens/LeanMassForm.h"
+#include "energy/screens/PersonalInfoForm.h"
+#include "energy/screens/SkinfoldForm.h"
+#include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
@@ -16,21 +25,45 @@
 #include "widgets/HelpMenus.h"
 #include "widgets/ScreenRunner.h"
 
-#include <QCalendarWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+// Opens a dialog of type T, made by `make`, modally over `parent`.
+template <typename T, typename... Args> void openScreen(QWidget* parent, Args&&... args) {
+    T screen(std::forward<Args>(args)..., parent);
+    ExecScreen(screen);
+}
+
+// The first size of the window: 1024 x 640 where the screen allows, otherwise what the
+// screen's available area leaves with room for the frame.
+QSize firstSize() {
+    QSize size(1024, 640);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize avail = screen->availableGeometry().size();
+        size = size.boundedTo(QSize(avail.width() - 40, avail.height() - 60));
+    }
+    return size.expandedTo(QSize(640, 400));
+}
+
+} // namespace
+
+TFMainForm::TFMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(QStringLiteral("Halvora "));
+    setWindowTitle(QStringLiteral("Halvora"));
     setProperty("helpTopic", 20);
-    resize(1024, 640); // with its frame, within a 1280 x 720 desktop
+    resize(firstSize());
     // Placed by us, centred on the screen, so that it does not move under the first screens of
     // the activation sequence (they are centred on it) when the window manager places it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -40,91 +73,179 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         move(qMax(avail.left(), r.left()), qMax(avail.top(), r.top()));
     }
 
-    auto* central = new QWidget(this);
-    auto* layout = new QHBoxLayout(central);
-    fHeader = new QWidget(central);
-    fHeader->setObjectName(QStringLiteral("dayHeader"));
-    auto* headerLayout = new QVBoxLayout(fHeader);
-    fUserLabel = new QLabel(fHeader);
-    fUserLabel->setObjectName(QStringLiteral("userLabel"));
-    QFont big = fUserLabel->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    fUserLabel->setFont(big);
-    fCalendar = new QCalendarWidget(fHeader);
+    fCentral = new QWidget(this);
+    auto* layout = new QHBoxLayout(fCentral);
+    auto* left = new QVBoxLayout;
+    fCalendar = new TDayCalendar(fCentral);
     fCalendar->setObjectName(QStringLiteral("calendar"));
-    headerLayout->addWidget(fUserLabel);
-    headerLayout->addWidget(fCalendar);
-    headerLayout->addStretch();
+    left->addWidget(fCalendar);
+    left->addStretch();
+    layout->addLayout(left);
 
-    fDayPanel = new QWidget(central);
-    fDayPanel->setObjectName(QStringLiteral("dayPanel"));
-    auto* dayLayout = new QVBoxLayout(fDayPanel);
-    fDayLabel = new QLabel(fDayPanel);
-    fDayLabel->setObjectName(QStringLiteral("dayLabel"));
-    fDayLabel->setFont(big);
-    dayLayout->addWidget(fDayLabel);
-    dayLayout->addStretch();
+    fDashboard = new TDashboardPanel;
+    fDashboard->setObjectName(QStringLiteral("dashboard"));
+    // On a small screen the dashboard scrolls rather than pushing the window off the screen.
+    auto* scroll = new QScrollArea(fCentral);
+    scroll->setObjectName(QStringLiteral("dashboardScroll"));
+    scroll->setWidget(fDashboard);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll, 1);
+    setCentralWidget(fCentral);
 
-    layout->addWidget(fHeader);
-    layout->addWidget(fDayPanel, 1);
-    setCentralWidget(central);
-    setPanelsVisible(false);
+    registerHandlers();
     buildMenus();
-    connect(fCalendar, &QCalendarWidget::selectionChanged, this, &MainWindow::RefreshDay);
+    setPanelsVisible(false);
+    connect(fCalendar, &QCalendarWidget::selectionChanged, this, &TFMainForm::RefreshDay);
+    connect(fDashboard, &TDashboardPanel::WeighInRequested, this,
+            [this] { openBodyweightLogAt(Clock::Today()); });
 }
 
-void MainWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* logOff = file->addAction(QStringLiteral("Log off"), this, &MainWindow::LogOff);
-    logOff->setObjectName(QStringLiteral("logOffAction"));
-    file->addSeparator();
-    QAction* exit = file->addAction(QStringLiteral("Exit..."), this, &MainWindow::ExitProgram);
-    exit->setObjectName(QStringLiteral("exitAction"));
+void TFMainForm::registerHandlers() {
+    auto& h = fHandlers;
+    h[QStringLiteral("logOffAction")] = [this](QWidget*, double) {
+        LogOff();
+    };
+    h[QStringLiteral("exitAction")] = [this](QWidget*, double) {
+        ExitProgram();
+    };
+    h[QStringLiteral("bodyweightLogAction")] = [](QWidget* p, double day) {
+        openScreen<TFBodyweightLog>(p, day);
+    };
+    h[QStringLiteral("weightGoalsAction")] = [](QWidget* p, double) {
+        openScreen<TFWeightGoals>(p);
+    };
+    h[QStringLiteral("dietGoalsAction")] = [](QWidget* p, double) {
+        openScreen<TFDietGoals>(p);
+    };
+    h[QStringLiteral("personalInfoAction")] = [this](QWidget* p, double) {
+        TFPI screen(p);
+        connect(&screen, &TFPI::PersonalInfoChanged, this, &TFMainForm::RefreshDay);
+        ExecScreen(screen);
+    };
+    h[QStringLiteral("localizationAction")] = [](QWidget* p, double) {
+        if (TUser* u = CurrentUser())
+            openScreen<TFInternationalOptions>(p, u->FilePath(QStringLiteral("CI.DAT")));
+    };
+    h[QStringLiteral("calcEnergyAction")] = [](QWidget* p, double) {
+        openScreen<TFEnergyExpenditure>(p);
+    };
+    h[QStringLiteral("calcBmiAction")] = [](QWidget* p, double) {
+        openScreen<TFBmi>(p);
+    };
+    h[QStringLiteral("calcLbmAction")] = [](QWidget* p, double) {
+        openScreen<TFLeanMass>(p);
+    };
+    h[QStringLiteral("calcCompareAction")] = [](QWidget* p, double) {
+        openScreen<TFBodyComposition>(p);
+    };
+    h[QStringLiteral("calcSkinfold3Action")] = [](QWidget* p, double) {
+        openScreen<TFSkinfold>(p, false);
+    };
+    h[QStringLiteral("calcSkinfold7Action")] = [](QWidget* p, double) {
+        openScreen<TFSkinfold>(p, true);
+    };
+    h[QStringLiteral("calcWaistAction")] = [](QWidget* p, double) {
+        openScreen<TFWaistBodyFat>(p);
+    };
+    h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
+        openScreen<TFAskQuestion>(p);
+    };
+    h[QStringLiteral("aboutAction")] = [](QWidget* p, double) {
+        openScreen<TFAbout>(p);
+    };
+}
 
-    QMenu* body = menuBar()->addMenu(QStringLiteral("&Bodyweight"));
-    QAction* weighIn = body->addAction(QStringLiteral("Log Bodyweight and Body Fat %"), this,
-                                       &MainWindow::openBodyweightLog);
-    weighIn->setObjectName(QStringLiteral("bodyweightLogAction"));
-    body->addSeparator();
-    QAction* weightGoals =
-        body->addAction(QStringLiteral("Setting Weight Goals"), this, &MainWindow::openWeightGoals);
-    weightGoals->setObjectName(QStringLiteral("weightGoalsAction"));
-    QAction* dietGoals = body->addAction(QStringLiteral("Dietary Composition Goal Setting"), this,
-                                         &MainWindow::openDietGoals);
-    dietGoals->setObjectName(QStringLiteral("dietGoalsAction"));
+void TFMainForm::buildMenus() {
+    fToolBar = addToolBar(QStringLiteral("Commands"));
+    fToolBar->setObjectName(QStringLiteral("commandToolBar"));
+    fToolBar->setMovable(false);
+    fToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    QMenu* personal = menuBar()->addMenu(QStringLiteral("&Personal"));
-    QAction* options = personal->addAction(QStringLiteral("Localization Options..."), this,
-                                           &MainWindow::openLocalizationOptions);
-    options->setObjectName(QStringLiteral("localizationAction"));
-
-    AddHelpTopicItems(menuBar()->addMenu(QStringLiteral("F&AQ")), FaqMenuItems());
-    QMenu* tips = menuBar()->addMenu(QStringLiteral("&Tips"));
+    const std::span<const TMainCommand> commands = MainCommands();
+    auto addMenu = [&](TMainMenu which) {
+        QMenu* menu = menuBar()->addMenu(MainMenuTitle(which));
+        menu->setToolTipsVisible(true);
+        QStringList captions;
+        for (const TMainCommand& c : commands)
+            if (c.menu == which)
+                captions << QString::fromUtf8(c.caption);
+        const QStringList texts = WithMnemonics(captions);
+        int i = 0;
+        for (const TMainCommand& c : commands) {
+            if (c.menu != which)
+                continue;
+            if (c.separatorBefore && !menu->isEmpty())
+                menu->addSeparator();
+            QAction* a = menu->addAction(texts[i++]);
+            a->setObjectName(QLatin1String(c.objectName));
+            if (*c.shortcut)
+                a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+            const QString name = a->objectName();
+            if (fHandlers.contains(name)) {
+                connect(a, &QAction::triggered, this, [this, &c] { runCommand(c); });
+            } else {
+                a->setEnabled(false);
+                a->setToolTip(UnavailableCommandText());
+            }
+            fActions.insert(name, a);
+            if (c.toolBar) {
+                fToolBar->addAction(a);
+            }
+        }
+    };
+    for (TMainMenu m :
+         {TMainMenu::File, TMainMenu::Nutrition, TMainMenu::Training, TMainMenu::Activities,
+          TMainMenu::Bodyweight, TMainMenu::Personal, TMainMenu::Reports, TMainMenu::Calculators})
+        addMenu(m);
+    AddHelpTopicItems(menuBar()->addMenu(QStringLiteral("FA&Q")), FaqMenuItems());
+    QMenu* tips = menuBar()->addMenu(QStringLiteral("T&ips"));
     AddHelpTopicItems(tips->addMenu(QStringLiteral("&Food Logs")), FoodLogTipItems());
     AddHelpTopicItems(tips->addMenu(QStringLiteral("T&raining Logs")), TrainingTipItems());
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&Help"), this,
-                    [this] {
-                        TFAskQuestion ask(this);
-                        ExecScreen(ask);
-                    })
-        ->setObjectName(QStringLiteral("askQuestionAction"));
-    help->addAction(QStringLiteral("&About"), this,
-                    [this] {
-                        TFAbout about(this);
-                        ExecScreen(about);
-                    })
-        ->setObjectName(QStringLiteral("aboutAction"));
+    addMenu(TMainMenu::Help);
 }
 
-void MainWindow::setPanelsVisible(bool visible) {
-    fHeader->setVisible(visible);
-    fDayPanel->setVisible(visible);
+QAction* TFMainForm::CommandAction(const QString& objectName) const {
+    return fActions.value(objectName);
+}
+
+void TFMainForm::runCommand(const TMainCommand& command) {
+    const QString name = QLatin1String(command.objectName);
+    auto it = fHandlers.constFind(name);
+    if (it == fHandlers.constEnd())
+        return;
+    const bool needsUser = name != QLatin1String("exitAction") &&
+                           name != QLatin1String("askQuestionAction") &&
+                           name != QLatin1String("aboutAction");
+    if (needsUser && !CurrentUser())
+        return;
+    const double day = fCalendar->SelectedDay();
+    // Copied: the handler may replace the window's state (log off).
+    const TMainCommandHandler handler = it.value();
+    handler(this, day);
+    if (!CurrentUser())
+        return;
+    if (command.redraw)
+        fCalendar->Redraw();
+    if (command.recompute)
+        RefreshDay();
+}
+
+void TFMainForm::openBodyweightLogAt(double day) {
+    if (!CurrentUser())
+        return;
+    openScreen<TFBodyweightLog>(this, day);
+    fCalendar->Redraw();
+    RefreshDay();
+}
+
+void TFMainForm::setPanelsVisible(bool visible) {
+    fCentral->setVisible(visible);
+    fToolBar->setEnabled(visible);
     menuBar()->setEnabled(true);
 }
 
-bool MainWindow::event(QEvent* e) {
+bool TFMainForm::event(QEvent* e) {
     const bool result = QMainWindow::event(e);
     if (e->type() == QEvent::WindowActivate)
         RunActivationSequence();
@@ -139,7 +260,48 @@ bool MainWindow::event(QEvent* e) {
     return result;
 }
 
-void MainWindow::RunActivationSequence() {
+void TFMainForm::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized))
+        return;
+    // With a notification area, minimising hides every window of the program behind its icon;
+    // without one the window is only minimised.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QTimer::singleShot(0, this, &TFMainForm::hideToTray);
+}
+
+void TFMainForm::hideToTray() {
+    if (!fTray) {
+        fTray = new QSystemTrayIcon(
+            windowIcon().isNull() ? QApplication::windowIcon() : windowIcon(), this);
+        fTray->setObjectName(QStringLiteral("trayIcon"));
+        fTray->setToolTip(QStringLiteral("Halvora"));
+        connect(fTray, &QSystemTrayIcon::activated, this, &TFMainForm::showFromTray);
+    }
+    fHiddenToTray.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != this) {
+            fHiddenToTray << w;
+            w->hide();
+        }
+    hide();
+    fTray->show();
+}
+
+void TFMainForm::showFromTray() {
+    if (fTray)
+        fTray->hide();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    for (QWidget* w : std::as_const(fHiddenToTray))
+        if (w)
+            w->show();
+    fHiddenToTray.clear();
+    raise();
+    activateWindow();
+}
+
+void TFMainForm::RunActivationSequence() {
     // A modal screen shown here reactivates the window when it closes; one run at a time.
     if (fActivating || fEnding)
         return;
@@ -156,9 +318,13 @@ void MainWindow::RunActivationSequence() {
     }
     if (CurrentUser()) {
         setPanelsVisible(true);
-        fCalendar->setSelectedDate(DaysToDate(Clock::Today()));
-        RefreshDay();
         PreloadRecentRecords();
+        const QDate today = DaysToDate(Clock::Today());
+        if (fCalendar->selectedDate() == today)
+            RefreshDay();
+        else
+            fCalendar->setSelectedDate(today); // recomputes through selectionChanged
+        fCalendar->Redraw();
     } else {
         setPanelsVisible(false);
         fEnding = true;
@@ -167,15 +333,13 @@ void MainWindow::RunActivationSequence() {
     fActivating = false;
 }
 
-void MainWindow::RefreshDay() {
-    TUser* u = CurrentUser();
-    if (!u)
+void TFMainForm::RefreshDay() {
+    if (!CurrentUser())
         return;
-    fUserLabel->setText(u->UName);
-    fDayLabel->setText(DateToLongText(DateToDays(fCalendar->selectedDate())));
+    fDashboard->ShowDay(fCalendar->SelectedDay());
 }
 
-void MainWindow::LogOff() {
+void TFMainForm::LogOff() {
     if (!CurrentUser())
         return;
     try {
@@ -187,7 +351,7 @@ void MainWindow::LogOff() {
     RunActivationSequence();
 }
 
-void MainWindow::ExitProgram() {
+void TFMainForm::ExitProgram() {
     try {
         LogOffAccount();
     } catch (const std::exception&) {
@@ -195,37 +359,4 @@ void MainWindow::ExitProgram() {
     }
     fEnding = true;
     Q_EMIT programEnd();
-}
-
-void MainWindow::openLocalizationOptions() {
-    TUser* u = CurrentUser();
-    if (!u)
-        return;
-    TFInternationalOptions options(u->FilePath(QStringLiteral("CI.DAT")), this);
-    ExecScreen(options);
-    RefreshDay();
-}
-
-void MainWindow::openBodyweightLog() {
-    if (!CurrentUser())
-        return;
-    TFBodyweightLog screen(DateToDays(fCalendar->selectedDate()), this);
-    ExecScreen(screen);
-    RefreshDay();
-}
-
-void MainWindow::openWeightGoals() {
-    if (!CurrentUser())
-        return;
-    TFWeightGoals screen(this);
-    ExecScreen(screen);
-    RefreshDay();
-}
-
-void MainWindow::openDietGoals() {
-    if (!CurrentUser())
-        return;
-    TFDietGoals screen(this);
-    ExecScreen(screen);
-    RefreshDay();
 }

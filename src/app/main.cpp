@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     }
     WarnAboutSkippedAccounts(skippedAccounts);
 
-    MainWindow window;
-    QObject::connect(&window, &MainWindow::programEnd, &app, &QCoreApplication::quit,
+    TFMainForm window;
+    QObject::connect(&window, &TFMainForm::programEnd, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     QObject::connect(&channel, &TInstanceChannel::raiseRequested, &window,
                      [&window] { TInstanceChannel::BringToFront(window); });

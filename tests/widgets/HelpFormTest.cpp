@@ -78,7 +78,7 @@ TEST_F(HelpFormTest, F1AndHelpButtonsOpenTheScreensTopic) {
         const char* title;
         bool helpButton;
     } cases[] = {
-        {"main window", [] { return std::make_unique<MainWindow>(); }, 20, "The main screen",
+        {"main window", [] { return std::make_unique<TFMainForm>(); }, 20, "The main screen",
          false},
         {"bodyweight log", [this] { return std::make_unique<TFBodyweightLog>(today); }, 72,
          "Log Bodyweight and Body Fat %", true},

@@ -100,11 +100,11 @@ TEST_F(AccountScreensTest, CreateLogOffLogInAndDeleteAnAccount) {
         click(d, "okButton");
         EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
     });
-    MainWindow w;
+    TFMainForm w;
     w.RunActivationSequence();
     ASSERT_TRUE(screens.done());
     ASSERT_NE(CurrentUser(), nullptr);
-    EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("dayPanel"))->isVisibleTo(&w));
+    EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("dashboard"))->isVisibleTo(&w));
     EXPECT_EQ(w.Calendar()->selectedDate(), QDate(2025, 6, 15));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Halvora ") + QStringLiteral(HALVORA_VERSION));
 
@@ -151,7 +151,7 @@ TEST_F(AccountScreensTest, CreateLogOffLogInAndDeleteAnAccount) {
     // Log off again and delete the account; the controls go dark; Exit ends the program.
     const QString folder = CurrentUser()->UDir;
     bool ended = false;
-    QObject::connect(&w, &MainWindow::programEnd, [&] { ended = true; });
+    QObject::connect(&w, &TFMainForm::programEnd, [&] { ended = true; });
     screens.then([&](QDialog& d) {
         dialogs.answer(true);
         click(d, "deleteUserButton");
@@ -172,7 +172,7 @@ TEST_F(AccountScreensTest, CreateLogOffLogInAndDeleteAnAccount) {
 TEST_F(AccountScreensTest, ImperialAccountFromTheLoginScreen) {
     // One account exists already; "New User" on the login screen creates another in lbs and ft.
     screens.then([&](QDialog& d) { fillValidAccount(d), click(d, "okButton"); });
-    MainWindow w;
+    TFMainForm w;
     w.RunActivationSequence();
     ASSERT_NE(CurrentUser(), nullptr);
     screens.then([&](QDialog& d) { click(d, "newUserButton"); });
@@ -213,9 +213,9 @@ TEST_F(AccountScreensTest, ClosingTheLoginScreenEndsTheProgram) {
         EXPECT_FALSE(child<QPushButton>(d, "loginButton")->isEnabled());
         click(d, "exitButton");
     });
-    MainWindow w;
+    TFMainForm w;
     bool ended = false;
-    QObject::connect(&w, &MainWindow::programEnd, [&] { ended = true; });
+    QObject::connect(&w, &TFMainForm::programEnd, [&] { ended = true; });
     w.RunActivationSequence();
     EXPECT_TRUE(screens.done());
     EXPECT_EQ(screens.opened,
@@ -226,7 +226,7 @@ TEST_F(AccountScreensTest, ClosingTheLoginScreenEndsTheProgram) {
 
 TEST_F(AccountScreensTest, MenusOpenTheBodyweightAndGoalScreens) {
     screens.then([&](QDialog& d) { fillValidAccount(d), click(d, "okButton"); });
-    MainWindow w;
+    TFMainForm w;
     w.RunActivationSequence();
     ASSERT_NE(CurrentUser(), nullptr);
     w.Calendar()->setSelectedDate(QDate(2025, 6, 10));
@@ -251,7 +251,7 @@ TEST_F(AccountScreensTest, MenusOpenTheBodyweightAndGoalScreens) {
 TEST_F(AccountScreensTest, ShowingTheWindowStartsTheSequence) {
     screens.then([&](QDialog& d) { click(d, "cancelButton"); });
     screens.then([&](QDialog& d) { click(d, "exitButton"); });
-    MainWindow w;
+    TFMainForm w;
     w.show();
     for (int i = 0; i < 5 && !screens.done(); ++i)
         QCoreApplication::processEvents();
@@ -266,7 +266,7 @@ TEST_F(AccountScreensTest, AFailedLogOffCommitIsToldOnceAndTheLoginFollows) {
     ada.HeightCm = 165;
     ada.WeightKg = 60;
     CreateAccount(ada);
-    MainWindow w;
+    TFMainForm w;
     w.RunActivationSequence(); // logged in: no screen
     TDBC* rec = GetCollectionRecord(111, Clock::Today() - 1);
     rec->Load();
@@ -274,7 +274,7 @@ TEST_F(AccountScreensTest, AFailedLogOffCommitIsToldOnceAndTheLoginFollows) {
     rec->Save();
 
     int ends = 0;
-    QObject::connect(&w, &MainWindow::programEnd, [&ends] { ++ends; });
+    QObject::connect(&w, &TFMainForm::programEnd, [&ends] { ++ends; });
     screens.then([](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("TFLoginForm"));
         d.reject();

@@ -16,7 +16,7 @@
 namespace {
 
 // The actions of the menu bar's menu `title`, submenus flattened, in order.
-QList<QAction*> itemsOf(MainWindow& w, const QString& title) {
+QList<QAction*> itemsOf(TFMainForm& w, const QString& title) {
     QList<QAction*> out;
     std::function<void(QMenu*)> walk = [&](QMenu* m) {
         for (QAction* a : m->actions()) {
@@ -36,15 +36,15 @@ QList<QAction*> itemsOf(MainWindow& w, const QString& title) {
 
 TEST(HelpMenus, FaqAndTipsOpenTheirTopics) {
     TempDataFolder dir;
-    MainWindow w;
+    TFMainForm w;
     std::vector<int> topics;
     SetHelpTopicHandler([&](int t) { topics.push_back(t); });
     const struct {
         const char* menu;
         std::vector<int> topics;
     } menus[] = {
-        {"F&AQ", {21, 201, 300, 22, 23, 24, 25, 27, 206, 203, 205, 207}},
-        {"&Tips", {51, 52, 53, 54, 55, 56, 91, 92, 93, 94, 95, 96, 97, 98, 99}},
+        {"FA&Q", {21, 201, 300, 22, 23, 24, 25, 27, 206, 203, 205, 207}},
+        {"T&ips", {51, 52, 53, 54, 55, 56, 91, 92, 93, 94, 95, 96, 97, 98, 99}},
     };
     for (const auto& m : menus) {
         topics.clear();
@@ -56,7 +56,7 @@ TEST(HelpMenus, FaqAndTipsOpenTheirTopics) {
     SetHelpTopicHandler({});
 
     // The FAQ captions are shown exactly, the quotes and the trailing blank included.
-    const QList<QAction*> faq = itemsOf(w, QStringLiteral("F&AQ"));
+    const QList<QAction*> faq = itemsOf(w, QStringLiteral("FA&Q"));
     ASSERT_EQ(faq.size(), 12);
     EXPECT_EQ(faq[1]->text(), QStringLiteral("How can I change my Activity Level? "));
     EXPECT_EQ(faq[8]->text(), QStringLiteral("What is the difference between \"Sports and "
@@ -66,7 +66,7 @@ TEST(HelpMenus, FaqAndTipsOpenTheirTopics) {
 
 TEST(HelpMenus, AskUsAQuestionAndAbout) {
     TempDataFolder dir;
-    MainWindow w;
+    TFMainForm w;
     ScreenScript script;
     script.then([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Ask us a question."));

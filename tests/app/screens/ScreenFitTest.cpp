@@ -3,8 +3,15 @@
 #include "ScriptedDialogs.h"
 #include "TestAccount.h"
 #include "app/MainWindow.h"
+#include "energy/screens/BmiForm.h"
+#include "energy/screens/BodyCompositionForm.h"
 #include "energy/screens/BodyweightLogForm.h"
 #include "energy/screens/DietGoalsForm.h"
+#include "energy/screens/EnergyExpenditureForm.h"
+#include "energy/screens/LeanMassForm.h"
+#include "energy/screens/PersonalInfoForm.h"
+#include "energy/screens/SkinfoldForm.h"
+#include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
@@ -40,7 +47,7 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         std::function<std::unique_ptr<QWidget>()> make;
         QString title;
     } screens[] = {
-        {"main", [] { return std::make_unique<MainWindow>(); },
+        {"main", [] { return std::make_unique<TFMainForm>(); },
          QStringLiteral("Halvora ") + QStringLiteral(HALVORA_VERSION)},
         {"setup", [] { return std::make_unique<TFAddUserForm>(); },
          QStringLiteral("Quick User Setup")},
@@ -63,6 +70,19 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("Set my bodyweight goals over a period of time")},
         {"dietgoals", [] { return std::make_unique<TFDietGoals>(); },
          QStringLiteral("Define my current dietary composition goals")},
+        {"energy", [] { return std::make_unique<TFEnergyExpenditure>(); },
+         QStringLiteral("Daily Energy Expenditure Calculations")},
+        {"bmi", [] { return std::make_unique<TFBmi>(); },
+         QStringLiteral("Body Mass Index Calculations")},
+        {"leanmass", [] { return std::make_unique<TFLeanMass>(); },
+         QStringLiteral("Lean Body Mass and Fat Mass Calculator")},
+        {"composition", [] { return std::make_unique<TFBodyComposition>(); },
+         QStringLiteral("Body Composition Analysis")},
+        {"waist", [] { return std::make_unique<TFWaistBodyFat>(); },
+         QStringLiteral("Estimate Body Fat %")},
+        {"skinfold7", [] { return std::make_unique<TFSkinfold>(true); }, QString()},
+        {"personal", [] { return std::make_unique<TFPI>(); },
+         QStringLiteral("View/Change Personal Information")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
@@ -77,14 +97,14 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         EXPECT_LE(w->frameGeometry().width(), 1280);
         EXPECT_LE(w->frameGeometry().height(), 720);
         ASSERT_NE(w->windowHandle(), nullptr);
-        EXPECT_EQ(w->windowHandle()->title(), s.title);
+        EXPECT_EQ(w->windowHandle()->title(), s.title.isNull() ? w->windowTitle() : s.title);
         grab(*w, s.name);
         w->hide();
     }
 }
 
 TEST_F(ScreenFitTest, ScreensOpenCentredOnTheMainWindow) {
-    MainWindow w;
+    TFMainForm w;
     // Placed on its screen before it shows, so that the window manager does not move it later.
     EXPECT_TRUE(w.testAttribute(Qt::WA_Moved));
     EXPECT_TRUE(w.screen()->availableGeometry().contains(w.geometry().topLeft()));
