@@ -1,6 +1,7 @@
 #include "startup/Startup.h"
 
 #include "energy/EnergyCollections.h"
+#include "exchange/Restore.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/Menus.h"
 #include "nutrition/Recipes.h"
@@ -40,6 +41,7 @@ void RegisterCollectionPayloads() {
 QStringList ModuleStartup() {
     RegisterCollectionPayloads();
     StartConfigurator();
+    RecoverUnfinishedRestore(GetDataFolder());
     const QStringList skipped = LoadUsers();
     LoadUpgradeInfo();
     OpenStringResources();
