@@ -55,6 +55,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddStorageCommands(commands);
     AddAccountCommands(commands);
     AddNutritionCommands(commands);
+    AddExchangeCommands(commands);
     return commands;
 }
 

@@ -91,6 +91,8 @@ TBackupSummary MakeBackup(const QString& fileName, const QString& dataFolder,
     if (IsInsideFolder(fileName, dataFolder))
         throw EInternalError(QStringLiteral("You cannot backup your data into your current data "
                                             "folder."));
+    if (QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("restore.journal"))))
+        throw EInternalError(QStringLiteral("A restore of this data folder is unfinished."));
     std::vector<WalkItem> items;
     walk(dataFolder, QString(), items);
     qint64 total = 0;
