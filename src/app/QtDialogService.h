@@ -14,4 +14,5 @@ public:
                          const QString& folder) override;
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& folder) override;
+    std::unique_ptr<TProgressHandle> Progress(const QString& text) override;
 };

@@ -30,6 +30,13 @@ ConsoleDialogs gConsole;
 DialogService* gInstalled = nullptr;
 } // namespace
 
+std::unique_ptr<TProgressHandle> DialogService::Progress(const QString&) {
+    struct NoProgress : TProgressHandle {
+        bool Update(qint64, qint64) override { return true; }
+    };
+    return std::make_unique<NoProgress>();
+}
+
 DialogService& Dialogs() {
     return gInstalled ? *gInstalled : gConsole;
 }

@@ -4,8 +4,16 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 enum class TAnswer { Yes, No, YesToAll, NoToAll };
+
+// A long operation's progress window; Update returns false once the user has cancelled.
+class TProgressHandle {
+public:
+    virtual ~TProgressHandle() = default;
+    virtual bool Update(qint64 done, qint64 total) = 0;
+};
 
 class DialogService {
 public:
@@ -25,6 +33,9 @@ public:
                                  const QString& folder) = 0;
     virtual QString SaveFileName(const QString& title, const QString& filter,
                                  const QString& folder) = 0;
+    // A progress window with a Cancel button, open while the handle lives (by default none,
+    // and nothing cancels).
+    virtual std::unique_ptr<TProgressHandle> Progress(const QString& text);
 };
 
 // The installed service. Without one, messages go to standard error and questions answer No.

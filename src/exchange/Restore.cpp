@@ -414,7 +414,7 @@ TRestoreResult RestoreBackup(const QString& fileName, const QString& dataFolder,
         });
     } catch (const EBackupCancelled&) {
         removeTree(newDir);
-        return {TRestoreOutcome::NothingChanged, QStringLiteral("The restore was cancelled.")};
+        return {TRestoreOutcome::Cancelled, QStringLiteral("The restore was cancelled.")};
     } catch (const EHalvoraError&) {
         removeTree(newDir);
         return {TRestoreOutcome::NothingChanged,

@@ -38,7 +38,8 @@ const char* RestoreActionName(TRestoreAction action);
 
 enum class TRestoreOutcome {
     Restored,      // the data folder holds the archive's data
-    NothingChanged // extraction failed, was cancelled, or the swap failed and was rolled back
+    Cancelled,     // the user cancelled the extraction; nothing changed
+    NothingChanged // extraction failed, or the swap failed and was rolled back
 };
 
 struct TRestoreResult {

@@ -85,7 +85,7 @@ TEST_F(RestoreTest, CancelledExtractionChangesNothing) {
     const TRestoreResult r = RestoreBackup(archive(), data.path(), [](qint64 done, qint64 total) {
         return done < total * 3 / 4;
     });
-    EXPECT_EQ(r.outcome, TRestoreOutcome::NothingChanged);
+    EXPECT_EQ(r.outcome, TRestoreOutcome::Cancelled);
     EXPECT_EQ(Snapshot(data.path()), before);
 }
 

@@ -51,3 +51,18 @@ QString ScriptedDialogs::SaveFileName(const QString& title, const QString&, cons
     fFiles.pop_front();
     return f;
 }
+
+std::unique_ptr<TProgressHandle> ScriptedDialogs::Progress(const QString& text) {
+    shown.push_back({Progress_, text});
+    struct Scripted : TProgressHandle {
+        qint64 cancelAt;
+        bool Update(qint64 done, qint64) override { return cancelAt < 0 || done < cancelAt; }
+    };
+    auto p = std::make_unique<Scripted>();
+    p->cancelAt = -1;
+    if (!cancelProgressAt.empty()) {
+        p->cancelAt = cancelProgressAt.front();
+        cancelProgressAt.pop_front();
+    }
+    return p;
+}

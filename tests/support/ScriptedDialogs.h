@@ -9,7 +9,16 @@
 
 class ScriptedDialogs : public DialogService {
 public:
-    enum Kind { Warning_, Information_, Error_, Question_, QuestionAll_, OpenFile_, SaveFile_ };
+    enum Kind {
+        Warning_,
+        Information_,
+        Error_,
+        Question_,
+        QuestionAll_,
+        OpenFile_,
+        SaveFile_,
+        Progress_
+    };
     struct Shown {
         Kind kind;
         QString text;
@@ -38,6 +47,10 @@ public:
     TAnswer QuestionAll(const QString& text) override;
     QString OpenFileName(const QString& title, const QString&, const QString&) override;
     QString SaveFileName(const QString& title, const QString&, const QString&) override;
+    // Progress windows are recorded. Each takes the next value of cancelProgressAt, if any, and
+    // is cancelled once its done count reaches it (-1: never).
+    std::unique_ptr<TProgressHandle> Progress(const QString& text) override;
+    std::deque<qint64> cancelProgressAt;
 
 private:
     std::deque<TAnswer> fAnswers;
