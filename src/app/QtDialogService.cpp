@@ -80,8 +80,8 @@ public:
     bool Update(qint64 done, qint64 total) override {
         if (fTimer.elapsed() >= 50) {
             fTimer.restart();
-            fDialog.setValue(total > 0 ? static_cast<int>(std::min<qint64>(done, total) * 1000 / total)
-                                       : 0);
+            fDialog.setValue(
+                total > 0 ? static_cast<int>(std::min<qint64>(done, total) * 1000 / total) : 0);
             QCoreApplication::processEvents();
         }
         return !fDialog.wasCanceled();

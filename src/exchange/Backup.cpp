@@ -14,10 +14,8 @@ struct WalkItem {
 };
 
 void walk(const QString& folder, const QString& prefix, std::vector<WalkItem>& items) {
-    const QFileInfoList list =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                       QDir::System,
-                                   QDir::Name);
+    const QFileInfoList list = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& fi : list) {
         if (ExcludedFromWalk(fi.fileName()) || fi.isSymLink())
             continue;
@@ -129,9 +127,8 @@ TBackupSummary MakeBackup(const QString& fileName, const QString& dataFolder,
     }
     TBackupSummary summary{writer.Entries(), writer.Files(), writer.Bytes(), writer.Finish()};
 
-    const TBackupSummary check = VerifyBackup(temp, [&](qint64 d, qint64) {
-        return !progress || progress(total + d, grand);
-    });
+    const TBackupSummary check = VerifyBackup(
+        temp, [&](qint64 d, qint64) { return !progress || progress(total + d, grand); });
     if (check.crc != summary.crc || check.entries != summary.entries)
         throw EInvalidBackup(QStringLiteral("the written file does not read back"));
     RenameOver(temp, fileName);

@@ -237,7 +237,8 @@ void TBackupReader::CopyEntry(const TBackupEntry& entry, QIODevice& out,
     qint64 left = entry.size;
     while (left > 0) {
         const qint64 chunk = std::min(left, kBackupCopyChunk);
-        if (fFile.read(buffer.data(), chunk) != chunk || out.write(buffer.constData(), chunk) != chunk)
+        if (fFile.read(buffer.data(), chunk) != chunk ||
+            out.write(buffer.constData(), chunk) != chunk)
             throw EXMLIOError();
         left -= chunk;
         if (copied)

@@ -27,8 +27,8 @@ enum class TBackupEntryKind : quint8 { Folder = 0, File = 1 };
 struct TBackupEntry {
     TBackupEntryKind kind = TBackupEntryKind::File;
     qint64 size = 0;
-    QString path;       // backslash-separated, relative to the data folder
-    qint64 offset = 0;  // of the file's bytes in the archive
+    QString path;      // backslash-separated, relative to the data folder
+    qint64 offset = 0; // of the file's bytes in the archive
 };
 
 // The names the restore uses for its own work in the data folder; never archived or restored.

@@ -13,7 +13,9 @@ namespace {
 std::function<void()> gEndHandler;
 
 TBackupProgressFn progressOf(TProgressHandle& handle) {
-    return [&handle](qint64 done, qint64 total) { return handle.Update(done, total); };
+    return [&handle](qint64 done, qint64 total) {
+        return handle.Update(done, total);
+    };
 }
 
 QString shown(const QString& fileName) {
@@ -48,7 +50,8 @@ QString TBackupWizard::StepHint() const {
     if (fStep == 1)
         return {};
     return fOperation == TWizardOperation::Backup
-               ? QStringLiteral("Click the \"Browse\" button to select a new or existing backup file")
+               ? QStringLiteral(
+                     "Click the \"Browse\" button to select a new or existing backup file")
                : QStringLiteral("Click the \"Browse\" button to select a backup file");
 }
 
@@ -76,15 +79,16 @@ void TBackupWizard::Browse() {
     if (fStep != 2)
         return;
     if (fOperation == TWizardOperation::Backup) {
-        QString file = Dialogs().SaveFileName(QStringLiteral("Create a New Backup"),
-                                              QStringLiteral("Halvora Backups (*.hvb);;All Files (*)"),
-                                              QString());
+        QString file = Dialogs().SaveFileName(
+            QStringLiteral("Create a New Backup"),
+            QStringLiteral("Halvora Backups (*.hvb);;All Files (*)"), QString());
         if (file.isEmpty())
             return;
         if (QFileInfo(file).suffix().isEmpty())
             file += QStringLiteral(".hvb");
         if (!QFileInfo(QFileInfo(file).absolutePath()).isDir()) {
-            Dialogs().Warning(QStringLiteral("The folder ") + shown(QFileInfo(file).absolutePath()) +
+            Dialogs().Warning(QStringLiteral("The folder ") +
+                              shown(QFileInfo(file).absolutePath()) +
                               QStringLiteral(" does not exist."));
             return;
         }
@@ -197,7 +201,8 @@ bool TBackupWizard::restore() {
         return true;
     }
     if (result.outcome == TRestoreOutcome::Cancelled) {
-        Dialogs().Information(QStringLiteral("The restore was cancelled. Nothing has been changed."));
+        Dialogs().Information(
+            QStringLiteral("The restore was cancelled. Nothing has been changed."));
         return false;
     }
     Dialogs().Error(QStringLiteral("Your data could not be restored. ") + result.reason +

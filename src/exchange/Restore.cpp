@@ -144,9 +144,9 @@ TRestorePlan planWith(TBackupReader& reader, const QString& dataFolder) {
     }
     std::map<QString, TRestoreChange> changes;
     const QFileInfoList current =
-        QDir(dataFolder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                           QDir::System,
-                                       QDir::Name);
+        QDir(dataFolder)
+            .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                           QDir::Name);
     for (const QFileInfo& fi : current) {
         const QString name = fi.fileName();
         if (ExcludedFromWalk(name))

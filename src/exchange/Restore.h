@@ -13,7 +13,7 @@ enum class TRestoreAction { Add, Replace, Remove, Keep };
 
 struct TRestoreChange {
     TRestoreAction action;
-    QString name;     // top-level name in the data folder
+    QString name; // top-level name in the data folder
     bool folder;
     QString userName; // for account folders: the account's user name (archive's, else current)
     QString currentUserName;

@@ -72,10 +72,8 @@ inline QByteArray RawArchive(const std::vector<RawEntry>& entries, quint32 crcDe
     for (const auto& e : entries) {
         char head[6];
         head[0] = static_cast<char>(e.kind);
-        qToLittleEndian<quint32>(static_cast<quint32>(e.size >= 0 || e.size < -1
-                                                          ? e.size
-                                                          : e.data.size()),
-                                 head + 1);
+        qToLittleEndian<quint32>(
+            static_cast<quint32>(e.size >= 0 || e.size < -1 ? e.size : e.data.size()), head + 1);
         head[5] = static_cast<char>(e.path.size());
         body += QByteArray(head, 6) + e.path + e.data;
     }

@@ -1,6 +1,6 @@
+#include "exchange/Backup.h"
 #include "BackupFixtures.h"
 #include "TestSupport.h"
-#include "exchange/Backup.h"
 #include "exchange/Restore.h"
 
 #include <QTemporaryDir>
@@ -37,8 +37,9 @@ TEST_F(BackupTest, WalkLeavesOutInstallerProgramsBackupsAndWorkFolders) {
     QStringList paths;
     for (const auto& e : r.Entries())
         paths << e.path;
-    EXPECT_EQ(paths, QStringList({QStringLiteral("sub"), QStringLiteral("usr1"),
-                                  QStringLiteral("usr1\\FDBC.DAT"), QStringLiteral("usr1\\LI.DAT")}));
+    EXPECT_EQ(paths,
+              QStringList({QStringLiteral("sub"), QStringLiteral("usr1"),
+                           QStringLiteral("usr1\\FDBC.DAT"), QStringLiteral("usr1\\LI.DAT")}));
 }
 
 TEST_F(BackupTest, EveryChangedByteAfterTheHeaderIsCaught) {
@@ -67,8 +68,9 @@ TEST_F(BackupTest, AFailedBackupKeepsThePreviousOne) {
 TEST_F(BackupTest, ACancelledBackupKeepsThePreviousOne) {
     PutFile(data.path(), QStringLiteral("big.dat"), QByteArray(300 * 1024, 'b'));
     WriteFileBytes(archive(), "the previous backup");
-    EXPECT_THROW(MakeBackup(archive(), data.path(), [](qint64 done, qint64) { return done < 1000; }),
-                 EBackupCancelled);
+    EXPECT_THROW(
+        MakeBackup(archive(), data.path(), [](qint64 done, qint64) { return done < 1000; }),
+        EBackupCancelled);
     EXPECT_EQ(ReadFileBytes(archive()), QByteArray("the previous backup"));
 }
 

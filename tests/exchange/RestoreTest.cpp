@@ -1,7 +1,7 @@
+#include "exchange/Restore.h"
 #include "BackupFixtures.h"
 #include "TestSupport.h"
 #include "exchange/Backup.h"
-#include "exchange/Restore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,9 +82,8 @@ TEST_F(RestoreTest, RefusedWhileAnAccountIsLoggedIn) {
 
 TEST_F(RestoreTest, CancelledExtractionChangesNothing) {
     const auto before = Snapshot(data.path());
-    const TRestoreResult r = RestoreBackup(archive(), data.path(), [](qint64 done, qint64 total) {
-        return done < total * 3 / 4;
-    });
+    const TRestoreResult r = RestoreBackup(
+        archive(), data.path(), [](qint64 done, qint64 total) { return done < total * 3 / 4; });
     EXPECT_EQ(r.outcome, TRestoreOutcome::Cancelled);
     EXPECT_EQ(Snapshot(data.path()), before);
 }
@@ -115,7 +114,8 @@ TEST_F(RestoreTest, AFailureAtEachSwapStepPutsEverythingBack) {
         }
         SetRestoreStepHook(nullptr);
         // Start again from the old data.
-        for (const QString& n : QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        for (const QString& n :
+             QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
             if (!QDir(data.filePath(n)).removeRecursively())
                 QFile::remove(data.filePath(n));
         for (auto it = before.begin(); it != before.end(); ++it)

@@ -156,8 +156,7 @@ void TFBackupRestoreForm::onNext() {
 void TFBackupRestoreForm::onPrevious() {
     fWizard.Previous();
     refresh();
-    (fWizard.Operation() == TWizardOperation::Restore ? fRestoreChoice : fBackupChoice)
-        ->setFocus();
+    (fWizard.Operation() == TWizardOperation::Restore ? fRestoreChoice : fBackupChoice)->setFocus();
 }
 
 void TFBackupRestoreForm::onBrowse() {

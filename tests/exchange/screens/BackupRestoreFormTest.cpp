@@ -48,8 +48,9 @@ TEST_F(BackupRestoreFormTest, BackupWalksThroughBothSteps) {
     Click(screen, "backupChoice");
     Click(screen, "nextButton");
     EXPECT_EQ(title(screen), QStringLiteral("  STEP 2: Where to backup your data?  "));
-    EXPECT_EQ(Control<QLabel>(screen, "stepHint")->text(),
-              QStringLiteral("Click the \"Browse\" button to select a new or existing backup file"));
+    EXPECT_EQ(
+        Control<QLabel>(screen, "stepHint")->text(),
+        QStringLiteral("Click the \"Browse\" button to select a new or existing backup file"));
     EXPECT_TRUE(visible(screen, "previousButton"));
     EXPECT_FALSE(visible(screen, "nextButton"));
 
@@ -65,7 +66,8 @@ TEST_F(BackupRestoreFormTest, BackupWalksThroughBothSteps) {
     dialogs.answerFile(archive());
     dialogs.answer(false);
     Click(screen, "browseButton");
-    EXPECT_TRUE(dialogs.last().endsWith(QStringLiteral(" already exists! Do you want to overwrite it?")));
+    EXPECT_TRUE(
+        dialogs.last().endsWith(QStringLiteral(" already exists! Do you want to overwrite it?")));
     EXPECT_FALSE(visible(screen, "nextButton"));
     dialogs.answerFile(out.filePath(QStringLiteral("all")));
     dialogs.answer(true);
@@ -109,7 +111,8 @@ TEST_F(BackupRestoreFormTest, NoToTheQuestionGoesBackToTheFileAndYesRestores) {
 
     dialogs.answer(true);
     Click(screen, "nextButton");
-    EXPECT_TRUE(dialogs.last().startsWith(QStringLiteral("All your data has been restored successfully!")));
+    EXPECT_TRUE(
+        dialogs.last().startsWith(QStringLiteral("All your data has been restored successfully!")));
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(screen.ProgramMustEnd());
     EXPECT_EQ(ReadFileBytes(data.file(QStringLiteral("usr1/FDBC.DAT"))), "now");
@@ -152,7 +155,8 @@ TEST_F(BackupRestoreFormTest, CancellingTheCheckOrTheExtractionChangesNothing) {
     dialogs.cancelProgressAt = {-1, QFileInfo(archive()).size() + 1};
     dialogs.answer(true);
     Click(screen, "nextButton");
-    EXPECT_EQ(dialogs.last(), QStringLiteral("The restore was cancelled. Nothing has been changed."));
+    EXPECT_EQ(dialogs.last(),
+              QStringLiteral("The restore was cancelled. Nothing has been changed."));
     EXPECT_EQ(screen.result(), 0);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(Snapshot(data.path()), before);
