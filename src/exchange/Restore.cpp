@@ -335,11 +335,27 @@ void extract(TBackupReader& reader, const QString& newDir, qint64 total,
             if (progress && !progress(done, total))
                 throw EBackupCancelled();
         });
+#ifdef Q_OS_LINUX
+        if (!out.flush())
+            throw EXMLIOError();
+#else
         SyncFile(out);
+#endif
         out.close();
     }
+#ifdef Q_OS_LINUX
+    // One flush of the whole file system makes every extracted file and folder durable, much
+    // faster than one sync per file.
+    const int fd = ::open(QFile::encodeName(newDir).constData(), O_RDONLY | O_DIRECTORY);
+    const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        throw EXMLIOError();
+#else
     for (auto it = folders.crbegin(); it != folders.crend(); ++it)
         syncFolder(*it);
+#endif
 }
 } // namespace
 

@@ -162,6 +162,28 @@ TEST_F(BackupRestoreFormTest, CancellingTheCheckOrTheExtractionChangesNothing) {
     EXPECT_EQ(Snapshot(data.path()), before);
 }
 
+TEST_F(BackupRestoreFormTest, AFailedSwapSaysNothingChangedAndTheProgramGoesOn) {
+    MakeBackup(archive(), data.path());
+    WriteFileBytes(data.file(QStringLiteral("usr1/FDBC.DAT")), "changed");
+    const auto before = Snapshot(data.path());
+    SetRestoreStepHook([](int step) {
+        if (step == 2)
+            throw EXMLIOError();
+    });
+    TFBackupRestoreForm screen;
+    Click(screen, "restoreChoice");
+    Click(screen, "nextButton");
+    dialogs.answerFile(archive());
+    Click(screen, "browseButton");
+    dialogs.answer(true);
+    Click(screen, "nextButton");
+    SetRestoreStepHook(nullptr);
+    EXPECT_EQ(dialogs.shown.back().kind, ScriptedDialogs::Error_);
+    EXPECT_TRUE(dialogs.last().endsWith(QStringLiteral("Nothing has been changed.")));
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(Snapshot(data.path()), before);
+}
+
 TEST_F(BackupRestoreFormTest, TheLoginScreenOpensTheWizard) {
     ScreenScript script;
     script.then([](QDialog& d) { d.reject(); });
