@@ -88,6 +88,17 @@ TEST_F(RestoreTest, CancelledExtractionChangesNothing) {
     EXPECT_EQ(Snapshot(data.path()), before);
 }
 
+TEST_F(RestoreTest, AFullDiskDuringExtractionChangesNothing) {
+    const auto before = Snapshot(data.path());
+    TRestoreResult r;
+    {
+        FileSizeLimit limit(50000); // the 70000-byte file of the backup does not fit
+        r = RestoreBackup(archive(), data.path());
+    }
+    EXPECT_EQ(r.outcome, TRestoreOutcome::NothingChanged);
+    EXPECT_EQ(Snapshot(data.path()), before);
+}
+
 TEST_F(RestoreTest, AFailureAtEachSwapStepPutsEverythingBack) {
     const auto before = Snapshot(data.path());
     int failAt = 0;
