@@ -284,6 +284,7 @@ void rollBack(const QString& dataFolder, const Journal& j) {
         throw EXMLIOError();
     if (present(oldDir) && !QDir(dataFolder).rmdir(kOld))
         throw EXMLIOError();
+    QFile::remove(TempFileName(d.filePath(kJournal)));
     if (!QFile::remove(d.filePath(kJournal)))
         throw EXMLIOError();
     syncFolder(dataFolder);
