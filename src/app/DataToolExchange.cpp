@@ -10,7 +10,7 @@
 
 namespace {
 // The running program holds this lock (it is named after the program's executable).
-const QString kProgramLock = QStringLiteral("halvora");
+QString gProgramLock = QStringLiteral("halvora");
 
 QString dataFolder(const ToolArgs& a) {
     UseDataFolderOption(a);
@@ -30,7 +30,7 @@ int backup(const QStringList& args, DataToolIO& io) {
     if (IsInsideFolder(file, folder))
         throw ToolDataError{QStringLiteral("the backup file cannot be in the data folder")};
     {
-        TSingleInstance probe(kProgramLock);
+        TSingleInstance probe(gProgramLock);
         if (!probe.IsFirst()) {
             io.err << "halvora-data: warning: Halvora is running; files it writes during the "
                       "backup may be caught half-written\n";
@@ -107,7 +107,7 @@ int restore(const QStringList& args, DataToolIO& io) {
         throw ToolDataError{QStringLiteral("the backup comes from version %1, newer than this "
                                            "installation's %2; add --force to restore it")
                                 .arg(plan.archiveVersion, plan.currentVersion)};
-    TSingleInstance lock(kProgramLock);
+    TSingleInstance lock(gProgramLock);
     if (!lock.IsFirst())
         throw ToolDataError{QStringLiteral("Halvora is running; close it before restoring")};
     TRestoreResult r;
@@ -129,6 +129,10 @@ int restore(const QStringList& args, DataToolIO& io) {
     return 0;
 }
 } // namespace
+
+void SetProgramLockName(const QString& name) {
+    gProgramLock = name.isEmpty() ? QStringLiteral("halvora") : name;
+}
 
 void AddExchangeCommands(std::vector<ToolCommandInfo>& commands) {
     commands.push_back(

@@ -4,6 +4,7 @@
 #include "exchange/Restore.h"
 #include "startup/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@ class DataToolExchangeTest : public ::testing::Test {
 protected:
     QTemporaryDir source, data, out;
     QString archive() const { return out.filePath(QStringLiteral("all.hvb")); }
+    const QString lockName =
+        QStringLiteral("halvora-test-exchange-%1").arg(QCoreApplication::applicationPid());
     void SetUp() override {
+        SetProgramLockName(lockName);
         SetRestoreUsesTrash(false);
         PutAccount(source.path(), QStringLiteral("usr1"), QStringLiteral("Ada"), "then");
         PutAccount(source.path(), QStringLiteral("usr2"), QStringLiteral("Bob"));
@@ -21,7 +25,10 @@ protected:
         PutAccount(data.path(), QStringLiteral("usr3"), QStringLiteral("Cy"));
         PutFile(data.path(), QStringLiteral("FM.DAT"), "menus");
     }
-    void TearDown() override { SetRestoreUsesTrash(true); }
+    void TearDown() override {
+        SetRestoreUsesTrash(true);
+        SetProgramLockName({});
+    }
     ToolResult backup() { return RunTool({"backup", archive(), "--data", source.path()}); }
 };
 
@@ -92,7 +99,7 @@ TEST_F(DataToolExchangeTest, ErrorsAreOneLine) {
 TEST_F(DataToolExchangeTest, RestoreRefusesWhileTheProgramRuns) {
     ASSERT_EQ(backup().status, 0);
     const auto before = Snapshot(data.path());
-    TSingleInstance running(QStringLiteral("halvora"));
+    TSingleInstance running(lockName);
     ASSERT_TRUE(running.IsFirst());
     const ToolResult r = RunTool({"restore", archive(), "--data", data.path()});
     EXPECT_EQ(r.status, 1);
