@@ -65,6 +65,17 @@ TEST_F(BackupTest, AFailedBackupKeepsThePreviousOne) {
     EXPECT_FALSE(QFile::exists(BackupTempName(archive())));
 }
 
+TEST_F(BackupTest, NamesTheArchiveCannotHoldFailTheBackup) {
+    const QString longPath = QString(200, QLatin1Char('d')) + '/' + QString(60, QLatin1Char('f'));
+    for (const QString& name : {QStringLiteral("\u017Eemlja.dat"), longPath}) {
+        QTemporaryDir folder;
+        PutFile(folder.path(), name, "x");
+        WriteFileBytes(archive(), "the previous backup");
+        EXPECT_THROW(MakeBackup(archive(), folder.path()), EInternalError) << name.size();
+        EXPECT_EQ(ReadFileBytes(archive()), QByteArray("the previous backup"));
+    }
+}
+
 TEST_F(BackupTest, ACancelledBackupKeepsThePreviousOne) {
     PutFile(data.path(), QStringLiteral("big.dat"), QByteArray(300 * 1024, 'b'));
     WriteFileBytes(archive(), "the previous backup");
