@@ -57,6 +57,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddNutritionCommands(commands);
     AddHelpCommands(commands);
     AddDashboardCommands(commands);
+    AddExchangeCommands(commands);
     return commands;
 }
 

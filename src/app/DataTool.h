@@ -54,6 +54,9 @@ void AddAccountCommands(std::vector<ToolCommandInfo>& commands);
 void AddNutritionCommands(std::vector<ToolCommandInfo>& commands);
 void AddHelpCommands(std::vector<ToolCommandInfo>& commands);
 void AddDashboardCommands(std::vector<ToolCommandInfo>& commands);
+void AddExchangeCommands(std::vector<ToolCommandInfo>& commands);
+// The single-instance lock that restore takes and backup looks at (tests use their own).
+void SetProgramLockName(const QString& name);
 
 // Points the data folder at --data DIR when given (ToolDataError when it is not a folder).
 void UseDataFolderOption(const ToolArgs& args);

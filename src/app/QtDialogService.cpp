@@ -1,5 +1,9 @@
 #include "app/QtDialogService.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -79,4 +83,38 @@ bool QtDialogService::PrintHtml(const QString& caption, const QString& html, TPr
         return false;
     document.print(&printer);
     return true;
+}
+
+namespace {
+// A modal progress dialog driven from the one thread: each update paints it and lets the Cancel
+// button be clicked, a few times a second at most.
+class QtProgress : public TProgressHandle {
+public:
+    explicit QtProgress(const QString& text, QWidget* owner)
+        : fDialog(text, QStringLiteral("Cancel"), 0, 1000, owner) {
+        fDialog.setWindowTitle(QStringLiteral("Halvora"));
+        fDialog.setWindowModality(Qt::WindowModal);
+        fDialog.setMinimumDuration(400);
+        fDialog.setAutoClose(false);
+        fDialog.setAutoReset(false);
+        fTimer.start();
+    }
+    bool Update(qint64 done, qint64 total) override {
+        if (fTimer.elapsed() >= 50) {
+            fTimer.restart();
+            fDialog.setValue(
+                total > 0 ? static_cast<int>(std::min<qint64>(done, total) * 1000 / total) : 0);
+            QCoreApplication::processEvents();
+        }
+        return !fDialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog fDialog;
+    QElapsedTimer fTimer;
+};
+} // namespace
+
+std::unique_ptr<TProgressHandle> QtDialogService::Progress(const QString& text) {
+    return std::make_unique<QtProgress>(text, owner());
 }

@@ -15,4 +15,5 @@ public:
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& folder) override;
     bool PrintHtml(const QString& title, const QString& html, TPrintMode mode) override;
+    std::unique_ptr<TProgressHandle> Progress(const QString& text) override;
 };

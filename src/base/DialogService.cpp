@@ -34,6 +34,13 @@ bool DialogService::PrintHtml(const QString&, const QString&, TPrintMode) {
     return false;
 }
 
+std::unique_ptr<TProgressHandle> DialogService::Progress(const QString&) {
+    struct NoProgress : TProgressHandle {
+        bool Update(qint64, qint64) override { return true; }
+    };
+    return std::make_unique<NoProgress>();
+}
+
 DialogService& Dialogs() {
     return gInstalled ? *gInstalled : gConsole;
 }

@@ -5,10 +5,18 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 enum class TAnswer { Yes, No, YesToAll, NoToAll };
 // What a print request asks for: the print dialog, then printing; or the print preview.
 enum class TPrintMode { Print, Preview };
+
+// A long operation's progress window; Update returns false once the user has cancelled.
+class TProgressHandle {
+public:
+    virtual ~TProgressHandle() = default;
+    virtual bool Update(qint64 done, qint64 total) = 0;
+};
 
 class DialogService {
 public:
@@ -32,6 +40,9 @@ public:
     // user may print). False when the user cancelled or nothing could be printed; the
     // fallback has no printer and answers false.
     virtual bool PrintHtml(const QString& title, const QString& html, TPrintMode mode);
+    // A progress window with a Cancel button, open while the handle lives (by default none,
+    // and nothing cancels).
+    virtual std::unique_ptr<TProgressHandle> Progress(const QString& text);
 };
 
 // The installed service. Without one, messages go to standard error and questions answer No.

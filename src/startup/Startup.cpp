@@ -7,6 +7,7 @@
 #include "base/HelpSystem.h"
 #include "base/StringResources.h"
 #include "energy/EnergyCollections.h"
+#include "exchange/Restore.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/Menus.h"
 #include "nutrition/Recipes.h"
@@ -46,6 +47,7 @@ QStringList ModuleStartup() {
                 .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));
     RegisterCollectionPayloads();
     StartConfigurator();
+    RecoverUnfinishedRestore(GetDataFolder());
     const QStringList skipped = LoadUsers();
     LoadUpgradeInfo();
     try {

@@ -57,3 +57,18 @@ bool ScriptedDialogs::PrintHtml(const QString& title, const QString& html, TPrin
     printed << html;
     return printAnswer;
 }
+
+std::unique_ptr<TProgressHandle> ScriptedDialogs::Progress(const QString& text) {
+    shown.push_back({Progress_, text});
+    struct Scripted : TProgressHandle {
+        qint64 cancelAt;
+        bool Update(qint64 done, qint64) override { return cancelAt < 0 || done < cancelAt; }
+    };
+    auto p = std::make_unique<Scripted>();
+    p->cancelAt = -1;
+    if (!cancelProgressAt.empty()) {
+        p->cancelAt = cancelProgressAt.front();
+        cancelProgressAt.pop_front();
+    }
+    return p;
+}

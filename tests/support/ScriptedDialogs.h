@@ -18,7 +18,8 @@ public:
         OpenFile_,
         SaveFile_,
         Print_,
-        PrintPreview_
+        PrintPreview_,
+        Progress_
     };
     struct Shown {
         Kind kind;
@@ -53,6 +54,10 @@ public:
     QString OpenFileName(const QString& title, const QString&, const QString&) override;
     QString SaveFileName(const QString& title, const QString&, const QString&) override;
     bool PrintHtml(const QString& title, const QString& html, TPrintMode mode) override;
+    // Progress windows are recorded. Each takes the next value of cancelProgressAt, if any, and
+    // is cancelled once its done count reaches it (-1: never).
+    std::unique_ptr<TProgressHandle> Progress(const QString& text) override;
+    std::deque<qint64> cancelProgressAt;
 
 private:
     std::deque<TAnswer> fAnswers;

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountSetup.h"
 #include "base/DialogService.h"
+#include "exchange/screens/BackupRestoreForm.h"
 #include "startup/Session.h"
 #include "accounts/UsersData.h"
 #include "startup/screens/AddUserForm.h"
@@ -40,9 +41,6 @@ TFLoginForm::TFLoginForm(QWidget* parent) : QDialog(parent) {
     fDelete = NamedButton(QStringLiteral("Delete User"), "deleteUserButton", this);
     fBackup = NamedButton(QStringLiteral("Backup / Restore"), "backupButton", this);
     fExit = NamedButton(QStringLiteral("Exit"), "exitButton", this);
-    // Backup and restore come with their own screen in a later version.
-    fBackup->setEnabled(false);
-    fBackup->setToolTip(QStringLiteral("Backup and restore are not available in this version"));
     for (QPushButton* b : {fLogin, fNewUser, fDelete, fBackup, fExit})
         row->addWidget(b);
     layout->addLayout(row);
@@ -51,6 +49,11 @@ TFLoginForm::TFLoginForm(QWidget* parent) : QDialog(parent) {
     connect(fNewUser, &QPushButton::clicked, this, &TFLoginForm::onNewUser);
     connect(fDelete, &QPushButton::clicked, this, &TFLoginForm::onDeleteUser);
     connect(fExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fBackup, &QPushButton::clicked, this, [this] {
+        TFBackupRestoreForm wizard(this);
+        ExecScreen(wizard);
+        fillUsers();
+    });
     fillUsers();
     fPassword->setFocus();
 }
