@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <exception>
 
 namespace {
 constexpr qint32 kCollectionSignature = 666;
@@ -171,7 +172,23 @@ void CloseUserCollections() {
         return;
     std::unique_ptr<Registry> reg = std::move(gRegistry);
     reg->manager->DeferWrites = false;
-    reg->manager->CommitAll();
+    // Every file is tried once; the first failure reaches the caller, later ones are warnings.
+    std::exception_ptr first;
+    for (auto& db : reg->manager->DBFList) {
+        try {
+            db->Close();
+        } catch (const std::exception& e) {
+            if (first)
+                StorageWarning(QStringLiteral("Pending changes of %1 could not be written: %2")
+                                   .arg(QDir::toNativeSeparators(db->FileName), ErrorReason(e)));
+            else
+                first = std::current_exception();
+            db->Abandon();
+        }
+    }
+    reg.reset();
+    if (first)
+        std::rethrow_exception(first);
 }
 
 void DropUnreadableCollectionRecords(const std::function<void(const EHalvoraError&)>& onDamaged) {

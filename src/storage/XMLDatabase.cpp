@@ -152,6 +152,13 @@ void XMLDB::Close() {
     fClosed = true;
 }
 
+void XMLDB::Abandon() {
+    fHandles.clear();
+    fIndex.clear();
+    releaseFileBytes();
+    fClosed = true;
+}
+
 const uchar* XMLDB::fileBytes(qint64& size) {
     if (fMap) {
         size = fMapSize;

@@ -64,6 +64,8 @@ public:
     void FreeComitted();
     // Commit, FreeComitted and release of every handle (the database is then empty and closed).
     void Close();
+    // Drops what is pending without writing it and closes (after a commit that failed).
+    void Abandon();
 
     // The raw bytes of a record as stored: its 16-byte header followed by its image.
     QByteArray RawRecord(int index);

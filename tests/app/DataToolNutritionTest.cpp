@@ -261,6 +261,9 @@ TEST(DataToolNutrition, ExportPrintsFiguresWhereNothingCanBeWritten) {
     EXPECT_TRUE(r.out.contains("\n2025-06-10,")) << r.out.constData();
     EXPECT_TRUE(r.err.contains(QStringLiteral("could not be stored"))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG))));
+    // Each file is tried once and named once.
+    EXPECT_EQ(r.err.count(QStringLiteral("PS12025.dat")), 1) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("PS22025.dat")), 1) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.file(folder) + QStringLiteral("/PS22025.dat")));
     // Where it can, the same export stores them.
     r = exportOf(folder, QStringLiteral("energy"), dir);
