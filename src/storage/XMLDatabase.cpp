@@ -129,14 +129,9 @@ XMLDB::~XMLDB() {
         return;
     try {
         Commit();
-    } catch (const EHalvoraError& e) {
-        StorageWarning(
-            QStringLiteral("Pending changes of %1 could not be written%2")
-                .arg(QDir::toNativeSeparators(FileName),
-                     e.detail().isEmpty() ? QString() : QStringLiteral(": ") + e.detail()));
-    } catch (const std::exception&) {
-        StorageWarning(QStringLiteral("Pending changes of %1 could not be written")
-                           .arg(QDir::toNativeSeparators(FileName)));
+    } catch (const std::exception& e) {
+        StorageWarning(QStringLiteral("Pending changes of %1 could not be written: %2")
+                           .arg(QDir::toNativeSeparators(FileName), ErrorReason(e)));
     }
     releaseFileBytes();
 }
