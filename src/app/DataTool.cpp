@@ -92,7 +92,9 @@ void printUsage(QTextStream& s, const std::vector<ToolCommandInfo>& commands) {
     for (const auto& c : commands)
         s << "  halvora-data " << c.usage << "\n";
     s << "\nThe password defaults to the fixed data password. Exit status: 0 success, 1 missing,\n"
-         "invalid or unreadable data, 2 usage error.\n";
+         "invalid or unreadable data, 2 usage error. Records that cannot be read are skipped\n"
+         "with a warning on standard error. In text fields a backslash is doubled and control\n"
+         "characters are written as \\t, \\n, \\r or \\xHH, so that every row is one line.\n";
     s.flush();
 }
 } // namespace
