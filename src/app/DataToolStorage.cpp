@@ -100,12 +100,27 @@ int encode(const QStringList& args, DataToolIO& io) {
     ToolArgs a;
     if (!a.parse(args, {QStringLiteral("password")}) || a.positional.size() != 1)
         throw ToolUsageError{};
-    const QByteArray input = io.in.readAll();
+    // No document that could be stored is larger than an image may be; read in pieces, so that
+    // nothing is set aside for more than arrives.
+    QByteArray input;
+    for (;;) {
+        const QByteArray piece = io.in.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        input += piece;
+        if (input.size() > kMaxImageSize)
+            throw ToolDataError{QStringLiteral("standard input is larger than the %1 bytes a "
+                                               "document may have")
+                                    .arg(kMaxImageSize)};
+    }
     std::unique_ptr<XMLNode> node;
     try {
         node = XMLNode::CreateFromBytes(input);
-    } catch (const EHalvoraError&) {
-        throw ToolDataError{QStringLiteral("standard input is not a document")};
+    } catch (const EHalvoraError& e) {
+        // The reader says why only for a document beyond its limits.
+        throw ToolDataError{e.detail().isEmpty()
+                                ? QStringLiteral("standard input is not a document")
+                                : QStringLiteral("standard input: ") + e.detail()};
     }
     try {
         SaveXMLFile(*node, a.positional[0], passwordOf(a));

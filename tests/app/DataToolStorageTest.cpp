@@ -212,3 +212,14 @@ TEST(DataToolAccounts, AnAccountThatCannotBeReadLeavesTheOthersListed) {
                                               "1000000 elements)")))
         << r.err.toStdString();
 }
+
+TEST(DataToolStorage, EncodeSaysWhyADocumentIsRefused) {
+    TempDataFolder dir;
+    const QString file = dir.file(QStringLiteral("X.DAT"));
+    const auto r =
+        RunTool({QStringLiteral("encode"), file}, DocumentBomb(kMaxDocumentElements + 1));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("halvora-data: standard input: document too large (more than "
+                                    "1000000 elements)\n"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
