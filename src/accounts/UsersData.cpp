@@ -110,7 +110,7 @@ TUserList& Users() {
     return gUsers;
 }
 
-QStringList LoadUsers() {
+QStringList LoadUsers(QStringList* reasons) {
     gUsers.clear();
     gCurrent = nullptr;
     QStringList skipped;
@@ -119,13 +119,24 @@ QStringList LoadUsers() {
         {QStringLiteral("usr*")}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : entries) {
         const QString log = data.filePath(name + QLatin1Char('/') + kLogFile);
+        QString reason;
+        // Each account on its own: whatever stops one (a damaged or hostile login file, memory
+        // running out while reading it) leaves the others listed.
         try {
-            if (!QFileInfo(log).isFile())
-                throw EUserLogInfoMissing();
+            if (!QFileInfo(log).isFile()) {
+                EUserLogInfoMissing e;
+                e.setFileName(log);
+                e.setDetail(QStringLiteral("login file missing"));
+                throw e;
+            }
             gUsers.push_back(TUser::CreateFromLogFile(log));
-        } catch (const EHalvoraError&) {
-            skipped << QDir::toNativeSeparators(data.filePath(name));
+            continue;
+        } catch (const std::exception& e) {
+            reason = ErrorText(e);
         }
+        skipped << QDir::toNativeSeparators(data.filePath(name));
+        if (reasons)
+            *reasons << reason;
     }
     return skipped;
 }

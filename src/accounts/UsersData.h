@@ -54,8 +54,10 @@ using TUserList = std::vector<std::unique_ptr<TUser>>;
 // The accounts of the data folder, in the order of the folder listing.
 TUserList& Users();
 // Builds the account list. A "usr*" entry without a readable LI.DAT is skipped (it is left as
-// it is on disk) and its folder is returned, so that start-up can tell the user once.
-QStringList LoadUsers();
+// it is on disk) and its folder is returned, so that start-up can tell the user once; reasons,
+// when given, receives one text per skipped folder ("FILE: why"). Whatever makes one account
+// unreadable, running out of memory included, the others are still listed.
+QStringList LoadUsers(QStringList* reasons = nullptr);
 void FreeUsers();
 // The logged-in account, or none.
 TUser* CurrentUser();

@@ -4,11 +4,12 @@
 #include "startup/Startup.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
+#include "storage/StorageWarnings.h"
 
 #include <QFileInfo>
-#include <cmath>
-
 #include <QIODevice>
+#include <cmath>
+#include <new>
 
 bool ToolArgs::parse(const QStringList& args, const QStringList& valueOptions) {
     for (int i = 0; i < args.size(); ++i) {
@@ -49,6 +50,34 @@ QString ToolNumber(double value, int decimals) {
     return s;
 }
 
+QString EscapeControls(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == '\\')
+            out += QLatin1String("\\\\");
+        else if (u == '\t')
+            out += QLatin1String("\\t");
+        else if (u == '\n')
+            out += QLatin1String("\\n");
+        else if (u == '\r')
+            out += QLatin1String("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+void ToolWarning(DataToolIO& io, const QString& text) {
+    io.err << "halvora-data: warning: " << text << "\n";
+    io.err.flush();
+}
+
 namespace {
 std::vector<ToolCommandInfo> allCommands() {
     std::vector<ToolCommandInfo> commands;
@@ -66,7 +95,9 @@ void printUsage(QTextStream& s, const std::vector<ToolCommandInfo>& commands) {
     for (const auto& c : commands)
         s << "  halvora-data " << c.usage << "\n";
     s << "\nThe password defaults to the fixed data password. Exit status: 0 success, 1 missing,\n"
-         "invalid or unreadable data, 2 usage error.\n";
+         "invalid or unreadable data, 2 usage error. Records that cannot be read are skipped\n"
+         "with a warning on standard error. In text fields a backslash is doubled and control\n"
+         "characters are written as \\t, \\n, \\r or \\xHH, so that every row is one line.\n";
     s.flush();
 }
 } // namespace
@@ -87,6 +118,8 @@ int RunDataTool(const QStringList& args, DataToolIO& io) {
     struct PayloadsCleanup {
         ~PayloadsCleanup() { ClearCollectionPayloads(); }
     } payloadsCleanup;
+    // What the storage skips or cannot write is said on standard error.
+    const StorageWarningScope warnings([&io](const QString& text) { ToolWarning(io, text); });
     for (const auto& c : commands) {
         if (c.name != args.first())
             continue;
@@ -103,9 +136,18 @@ int RunDataTool(const QStringList& args, DataToolIO& io) {
             io.err.flush();
             return 1;
         } catch (const EHalvoraError& e) {
-            io.err << "halvora-data: " << e.className()
-                   << (e.message().isEmpty() ? QString() : QStringLiteral(": ") + e.message())
+            // The file and the reason where the storage knows them, the class otherwise.
+            io.err << "halvora-data: "
+                   << (e.fileName().isEmpty() && e.detail().isEmpty()
+                           ? QString::fromLatin1(e.className()) +
+                                 (e.message().isEmpty() ? QString()
+                                                        : QStringLiteral(": ") + e.message())
+                           : ErrorText(e))
                    << "\n";
+            io.err.flush();
+            return 1;
+        } catch (const std::bad_alloc&) {
+            io.err << "halvora-data: out of memory\n";
             io.err.flush();
             return 1;
         }

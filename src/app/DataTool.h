@@ -62,3 +62,9 @@ void SetProgramLockName(const QString& name);
 void UseDataFolderOption(const ToolArgs& args);
 // A number for tool output: "." as decimal separator, at most 6 decimals, no trailing zeros.
 QString ToolNumber(double value, int decimals = 6);
+// A text field for line-oriented output, so that no stored text can break a row or forge
+// another: a backslash is doubled, a tab, line feed and carriage return become \t, \n and \r,
+// any other control character (and the Unicode line and paragraph separators) \xHH or \uHHHH.
+QString EscapeControls(const QString& s);
+// A warning line on standard error: "halvora-data: warning: " + text.
+void ToolWarning(DataToolIO& io, const QString& text);

@@ -1,8 +1,8 @@
 // halvora-data commands on accounts: accounts.
 #include "app/DataTool.h"
 
-#include "base/DataFolder.h"
 #include "accounts/UsersData.h"
+#include "base/DataFolder.h"
 #include "storage/DateTime.h"
 
 #include <QDir>
@@ -14,19 +14,23 @@ int accounts(const QStringList& args, DataToolIO& io) {
     if (!a.parse(args, {QStringLiteral("data")}) || !a.positional.isEmpty())
         throw ToolUsageError{};
     UseDataFolderOption(a);
-    const QStringList skipped = LoadUsers();
-    for (const QString& folder : skipped)
-        io.err << "halvora-data: skipped " << folder << ": login file missing or unreadable\n";
+    QStringList reasons;
+    const QStringList skipped = LoadUsers(&reasons);
+    for (qsizetype i = 0; i < skipped.size(); ++i)
+        io.err << "halvora-data: skipped " << EscapeControls(skipped[i]) << ": "
+               << EscapeControls(reasons.value(i)) << "\n";
     QByteArray out;
     for (const auto& u : Users()) {
-        const QStringList fields = {
-            QFileInfo(u->UDir).fileName(),
-            u->UName,
-            u->UPass.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes"),
-            DaysToDate(u->UCreationDate).toString(QStringLiteral("yyyy-MM-dd")),
-            ToolNumber(u->UHeight),
-            u->USex == sexFemale ? QStringLiteral("female") : QStringLiteral("male"),
-            QString::number(u->UActivityLevel)};
+        QStringList fields = {QFileInfo(u->UDir).fileName(),
+                              u->UName,
+                              u->UPass.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes"),
+                              DaysToDate(u->UCreationDate).toString(QStringLiteral("yyyy-MM-dd")),
+                              ToolNumber(u->UHeight),
+                              u->USex == sexFemale ? QStringLiteral("female")
+                                                   : QStringLiteral("male"),
+                              QString::number(u->UActivityLevel)};
+        for (QString& f : fields)
+            f = EscapeControls(f);
         out += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
     }
     FreeUsers();

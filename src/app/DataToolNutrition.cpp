@@ -8,16 +8,17 @@
 #include "energy/WeightStat.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/FoodXML.h"
-#include "nutrition/Recipes.h"
 #include "nutrition/UserFoods.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
+#include "storage/RecordFile.h"
 #include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <map>
 
 namespace {
@@ -39,21 +40,66 @@ private:
     QTextStream& fErr;
 };
 
-// The food database as start-up reads it (without its one-time upgrades, which write).
-void loadFoodDatabase() {
+// A storage error of a file that the command cannot do without, as the tool reports it.
+[[noreturn]] void failOnFile(const QString& path, const std::exception& e) {
+    const auto* h = dynamic_cast<const EHalvoraError*>(&e);
+    if (h && !h->fileName().isEmpty())
+        throw ToolDataError{ErrorText(e)};
+    throw ToolDataError{QDir::toNativeSeparators(path) + QStringLiteral(": ") + ErrorReason(e)};
+}
+
+// The records of a shared record database that read; the others are skipped with a warning, and
+// a file that is not a readable database at all is skipped as a whole.
+void readSharedRecords(const QString& path, qint32 signature, const char* description,
+                       DataToolIO& io,
+                       const std::function<void(qint32 id, const XMLNode& doc)>& take) {
+    TRecordFile file(signature, description);
+    try {
+        file.Open(path);
+    } catch (const EHalvoraError& e) {
+        ToolWarning(
+            io, ErrorText(e) +
+                    QStringLiteral("; its %1 are left out").arg(QString::fromLatin1(description)));
+        return;
+    }
+    file.ForEachReadableRecord(take, [&io](const EHalvoraError& e) {
+        ToolWarning(io, ErrorText(e) + QStringLiteral("; skipped"));
+    });
+    file.Close(); // nothing is pending: this writes nothing
+}
+
+// The food database as start-up reads it (without its one-time upgrades, which write). A damaged
+// food database stops the command; damaged user foods and recipes are skipped with a warning.
+void loadFoodDatabase(DataToolIO& io) {
     const QString folder = GetDataFolder();
-    if (!QFileInfo::exists(folder + QStringLiteral("foods.dat")))
+    const QString foods = folder + QStringLiteral("foods.dat");
+    if (!QFileInfo::exists(foods))
         throw ToolDataError{QStringLiteral("no food database (foods.dat) in %1").arg(folder)};
-    LoadFoodFile();
-    if (QFileInfo::exists(folder + QStringLiteral("UA.DAT")))
-        LoadUserFoods();
-    else
-        AddCategory(QStringLiteral("User-Added Foods"));
-    AddCategory(QStringLiteral("Recipes"));
-    if (QFileInfo::exists(folder + QStringLiteral("RBOX.DAT"))) {
-        OpenRecipeFile();
-        LoadRecipes();
-        CloseRecipeFile();
+    try {
+        LoadFoodFile();
+    } catch (const std::exception& e) {
+        failOnFile(foods, e);
+    }
+    TFoodList* userFoods = AddCategory(QStringLiteral("User-Added Foods"));
+    const QString ua = folder + QStringLiteral("UA.DAT");
+    if (QFileInfo::exists(ua)) {
+        readSharedRecords(ua, 10293948, "user foods", io,
+                          [userFoods](qint32 id, const XMLNode& doc) {
+                              auto food = UserFoodFromXML(doc);
+                              food->FID = id;
+                              userFoods->FList.push_back(std::move(food));
+                          });
+    }
+    TFoodList* recipes = AddCategory(QStringLiteral("Recipes"));
+    const QString rbox = folder + QStringLiteral("RBOX.DAT");
+    if (QFileInfo::exists(rbox)) {
+        readSharedRecords(rbox, 1394257, "recipes", io, [recipes](qint32 id, const XMLNode& doc) {
+            auto recipe = FoodFromXML(doc);
+            if (!recipe->Recepta)
+                ThrowWithDetail<EInvalidXMLFile>(QStringLiteral("not a recipe"));
+            recipe->Recepta->RID = id;
+            recipes->FList.push_back(std::move(recipe));
+        });
     }
 }
 
@@ -73,7 +119,7 @@ int search(const QStringList& args, DataToolIO& io) {
     struct Cleanup {
         ~Cleanup() { FreeFoodDatabase(); }
     } cleanup;
-    loadFoodDatabase();
+    loadFoodDatabase(io);
     if (category < -1 || category >= static_cast<int>(FoodTree()->Categories.size()))
         throw ToolDataError{QStringLiteral("no category %1 (there are %2)")
                                 .arg(category)
@@ -97,9 +143,12 @@ int search(const QStringList& args, DataToolIO& io) {
 
 // ---------------------------------------------------------------------------------------------
 
-QString csvField(const QString& s) {
+// One CSV field: control characters escaped (so that a row is always one line), then quoted as
+// RFC 4180 has it when it holds a comma, a double quote or a blank at either end.
+QString csvField(const QString& text) {
+    const QString s = EscapeControls(text);
     if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-        !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+        !s.startsWith(QLatin1Char(' ')) && !s.endsWith(QLatin1Char(' ')))
         return s;
     QString q = s;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -154,37 +203,54 @@ QByteArray exportWeights() {
 }
 
 // Every food log of the account, oldest first (a day in both files counts from the current one).
-std::map<int, std::unique_ptr<TDaysMeals>> readFoodLogs(const TUser& u) {
+// A log that cannot be read is skipped with a warning.
+std::map<int, std::unique_ptr<TDaysMeals>> readFoodLogs(const TUser& u, DataToolIO& io) {
     std::map<int, std::unique_ptr<TDaysMeals>> logs;
     for (const char* name : {"FDBA.DAT", "FDBC.DAT"}) {
         const QString path = u.FilePath(QString::fromLatin1(name));
         if (!QFileInfo::exists(path))
             continue;
-        XMLDB db(path, 394857);
-        for (int i = 0; i < db.Count(); ++i) {
-            const XMLHandle& h = db.Handle(i);
-            if (h.hXMLID != 12)
-                continue;
-            const XMLNode* doc = db.Load(h.hXMLID, h.hXMLDate, GetDataPassword());
-            if (!doc)
-                continue;
-            auto log = DayFromXML(*doc);
-            log->SortMealsByTime();
-            logs[WholeDay(h.hXMLDate)] = std::move(log);
+        std::unique_ptr<XMLDB> db;
+        try {
+            db = std::make_unique<XMLDB>(path, 394857);
+        } catch (const std::exception& e) {
+            failOnFile(path, e);
         }
-        db.FreeComitted();
+        for (int i = 0; i < db->Count(); ++i) {
+            const XMLHandle& h = db->Handle(i);
+            if (h.hXMLID != 12 || db->FindXMLHandle(h.hXMLID, h.hXMLDate) != i)
+                continue;
+            const double date = h.hXMLDate;
+            try {
+                if (!IsValidDayNumber(date))
+                    ThrowWithDetail<EInvalidXMLFile>(QStringLiteral("no valid date"));
+                const XMLNode* doc = db->Load(h.hXMLID, date, GetDataPassword());
+                if (!doc)
+                    continue;
+                auto log = DayFromXML(*doc);
+                log->SortMealsByTime();
+                logs[WholeDay(date)] = std::move(log);
+            } catch (EHalvoraError& e) {
+                if (e.fileName().isEmpty()) {
+                    e.setFileName(path);
+                    e.prefixDetail(XMLDB::RecordName(12, date));
+                }
+                ToolWarning(io, ErrorText(e) + QStringLiteral("; skipped"));
+            }
+        }
+        db->FreeComitted();
     }
     return logs;
 }
 
-QByteArray exportFoods(const TUser& u) {
+QByteArray exportFoods(const TUser& u, DataToolIO& io) {
     QByteArray out =
         csvRow({QStringLiteral("date"), QStringLiteral("meal"), QStringLiteral("meal_time"),
                 QStringLiteral("food"), QStringLiteral("quantity"), QStringLiteral("unit"),
                 QStringLiteral("grams"), QStringLiteral("energy_kcal"), QStringLiteral("protein_g"),
                 QStringLiteral("fat_g"), QStringLiteral("carbohydrate_g"),
                 QStringLiteral("alcohol_g"), QStringLiteral("fiber_g")});
-    for (const auto& [day, log] : readFoodLogs(u)) {
+    for (const auto& [day, log] : readFoodLogs(u, io)) {
         for (const auto& meal : log->Meals) {
             const QString time = DayFractionToTime(meal->TOD).toString(QStringLiteral("HH:mm"));
             for (const auto& f : meal->WFL) {
@@ -223,13 +289,26 @@ int exportCommand(const QStringList& args, DataToolIO& io) {
     } cleanup;
     TUser* u = findAccount(a.positional[0]);
     if (!u)
-        throw ToolDataError{QStringLiteral("no account %1").arg(a.positional[0])};
+        throw ToolDataError{QStringLiteral("no account %1").arg(EscapeControls(a.positional[0]))};
+    if (!u->UPass.isEmpty() && !a.has(QStringLiteral("password")))
+        throw ToolDataError{QStringLiteral("the account %1 is password-protected: give its "
+                                           "password with --password P")
+                                .arg(EscapeControls(a.positional[0]))};
     if (u->UPass != a.value(QStringLiteral("password")))
         throw ToolDataError{QStringLiteral("Invalid password")};
 
-    // What login does for the energy model; it stores what it recomputes.
+    // What login does for the energy model; it stores what it recomputes. Nothing is written
+    // before the figures are printed, so that they come out of a folder that cannot be written
+    // too; storing them is tried after.
     u->Login();
-    OpenUserCollections(u->UDir);
+    try {
+        OpenUserCollections(u->UDir, true);
+    } catch (const std::exception& e) {
+        failOnFile(u->UDir, e);
+    }
+    DropUnreadableCollectionRecords([&io](const EHalvoraError& e) {
+        ToolWarning(io, ErrorText(e) + QStringLiteral("; skipped"));
+    });
     ClearWeightChangeFlags();
     InitCalorieEstimations();
 
@@ -239,9 +318,14 @@ int exportCommand(const QStringList& args, DataToolIO& io) {
     else if (kind == QLatin1String("weights"))
         out = exportWeights();
     else
-        out = exportFoods(*u);
-    CloseUserCollections();
+        out = exportFoods(*u, io);
     io.out.write(out);
+    try {
+        CloseUserCollections();
+    } catch (const std::exception& e) {
+        ToolWarning(io, QStringLiteral("the recomputed energy records could not be stored: ") +
+                            ErrorText(e));
+    }
     return 0;
 }
 

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <charconv>
 
 namespace {
@@ -48,16 +47,15 @@ std::unique_ptr<XMLNode> loadImage(const QString& path, const QByteArray& passwo
             throw ToolDataError{
                 QStringLiteral("%1: not a document (wrong password or damaged file)").arg(path)};
         return node;
-    } catch (const EInvalidXMLFile&) {
-        if (offset + 16 >= QFileInfo(path).size() || size <= 16)
-            throw ToolDataError{QStringLiteral("%1: too short for a scrambled image").arg(path)};
-        throw ToolDataError{
-            QStringLiteral("%1: checksum mismatch (wrong password or damaged file)").arg(path)};
+    } catch (const EInvalidXMLFile& e) {
+        if (e.detail() == QLatin1String("checksum mismatch"))
+            throw ToolDataError{
+                QStringLiteral("%1: checksum mismatch (wrong password or damaged file)").arg(path)};
+        throw ToolDataError{QStringLiteral("%1: %2").arg(path, ErrorReason(e))};
     } catch (const EDecompressionError&) {
         throw ToolDataError{QStringLiteral("%1: corrupt compressed document").arg(path)};
-    } catch (const EXMLIOError&) {
-        throw ToolDataError{
-            QStringLiteral("%1: cannot be read, or the image runs past its end").arg(path)};
+    } catch (const EXMLIOError& e) {
+        throw ToolDataError{QStringLiteral("%1: cannot be read: %2").arg(path, ErrorReason(e))};
     }
 }
 
@@ -83,6 +81,16 @@ int decode(const QStringList& args, DataToolIO& io) {
         size = integerOption(a, QStringLiteral("size"));
         if (offset < 0 || size < 0)
             throw ToolUsageError{QStringLiteral("--offset and --size cannot be negative")};
+        // Compared by subtraction: the options may be as large as the integers go.
+        const qint64 fileSize = QFileInfo(path).size();
+        if (offset > fileSize || size > fileSize - offset)
+            throw ToolDataError{
+                QStringLiteral(
+                    "%1: --offset %2 --size %3 lie beyond the end of the file (%4 bytes)")
+                    .arg(path)
+                    .arg(offset)
+                    .arg(size)
+                    .arg(fileSize)};
     }
     printDocument(*loadImage(path, passwordOf(a), offset, size), io);
     return 0;
@@ -92,17 +100,33 @@ int encode(const QStringList& args, DataToolIO& io) {
     ToolArgs a;
     if (!a.parse(args, {QStringLiteral("password")}) || a.positional.size() != 1)
         throw ToolUsageError{};
-    const QByteArray input = io.in.readAll();
+    // No document that could be stored is larger than an image may be; read in pieces, so that
+    // nothing is set aside for more than arrives.
+    QByteArray input;
+    for (;;) {
+        const QByteArray piece = io.in.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        input += piece;
+        if (input.size() > kMaxImageSize)
+            throw ToolDataError{QStringLiteral("standard input is larger than the %1 bytes a "
+                                               "document may have")
+                                    .arg(kMaxImageSize)};
+    }
     std::unique_ptr<XMLNode> node;
     try {
         node = XMLNode::CreateFromBytes(input);
-    } catch (const EHalvoraError&) {
-        throw ToolDataError{QStringLiteral("standard input is not a document")};
+    } catch (const EHalvoraError& e) {
+        // The reader says why only for a document beyond its limits.
+        throw ToolDataError{e.detail().isEmpty()
+                                ? QStringLiteral("standard input is not a document")
+                                : QStringLiteral("standard input: ") + e.detail()};
     }
     try {
         SaveXMLFile(*node, a.positional[0], passwordOf(a));
-    } catch (const EXMLIOError&) {
-        throw ToolDataError{QStringLiteral("%1: cannot be written").arg(a.positional[0])};
+    } catch (const EXMLIOError& e) {
+        throw ToolDataError{
+            QStringLiteral("%1: cannot be written: %2").arg(a.positional[0], ErrorReason(e))};
     }
     return 0;
 }
@@ -110,23 +134,10 @@ int encode(const QStringList& args, DataToolIO& io) {
 // Opens a record database read-only, with a precise reason when it is not one.
 std::unique_ptr<XMLDB> openDatabase(const QString& path, qint32 signature) {
     requireFile(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ToolDataError{QStringLiteral("%1: cannot be read").arg(path)};
-    const QByteArray head = f.read(8);
-    f.close();
-    if (head.size() < 8 || qFromLittleEndian<quint32>(head.constData()) != XMLDB::kMagic)
-        throw ToolDataError{QStringLiteral("%1: not a record database").arg(path)};
-    const qint32 found = qFromLittleEndian<qint32>(head.constData() + 4);
-    if (found != signature)
-        throw ToolDataError{QStringLiteral("%1: wrong signature %2 (expected %3)")
-                                .arg(path)
-                                .arg(found)
-                                .arg(signature)};
     try {
         return std::make_unique<XMLDB>(path, signature);
-    } catch (const EXMLIOError&) {
-        throw ToolDataError{QStringLiteral("%1: truncated record").arg(path)};
+    } catch (const EXMLIOError& e) {
+        throw ToolDataError{QStringLiteral("%1: %2").arg(path, ErrorReason(e))};
     }
 }
 

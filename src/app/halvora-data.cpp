@@ -1,11 +1,13 @@
 // Entry point of halvora-data.
 #include "app/DataTool.h"
+#include "storage/XMLUtil.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QFile in, out, errFile;
     in.open(stdin, QIODevice::ReadOnly);

@@ -6,6 +6,7 @@
 #include "base/DialogService.h"
 #include "startup/SingleInstance.h"
 #include "startup/Startup.h"
+#include "storage/XMLUtil.h"
 #include "widgets/HelpForm.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ QPixmap splashPicture() {
 } // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     if (!hasGraphicalSession()) {
         std::fprintf(stderr, "Halvora needs a graphical session: no display was found.\n");
         return 1;

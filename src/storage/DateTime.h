@@ -32,6 +32,17 @@ inline double DayFraction(double d) {
     return f >= 1.0 ? 0.0 : f;
 }
 
+// The days a stored date may fall on: 1 January 1900 to 31 December 9999. A date outside them
+// (or not a number at all) can only come from a damaged file.
+namespace DayNumbers {
+inline constexpr double kFirstValidDay = 2;      // 1900-01-01
+inline constexpr double kLastValidDay = 2958465; // 9999-12-31
+} // namespace DayNumbers
+
+inline bool IsValidDayNumber(double d) {
+    return std::isfinite(d) && d >= DayNumbers::kFirstValidDay && d < DayNumbers::kLastValidDay + 1;
+}
+
 inline double DateToDays(const QDate& date) {
     return static_cast<double>(date.toJulianDay() - DayNumbers::kJulianDayOfZero);
 }

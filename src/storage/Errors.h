@@ -16,10 +16,35 @@ public:
     // Class name as shown by the error report.
     virtual const char* className() const { return "EHalvoraError"; }
 
+    // Where a storage error happened and why, for tools and logs that explain it: the file
+    // concerned and a short reason ("No space left on device", "record 12 dated 45000: ...").
+    // Neither is part of the message.
+    const QString& fileName() const { return fFileName; }
+    const QString& detail() const { return fDetail; }
+    // Sets the file unless an inner routine already named one.
+    void setFileName(const QString& fileName) {
+        if (fFileName.isEmpty())
+            fFileName = fileName;
+    }
+    void setDetail(const QString& detail) { fDetail = detail; }
+    // Puts context in front of the reason ("record 12: " + reason).
+    void prefixDetail(const QString& context) {
+        fDetail = fDetail.isEmpty() ? context : context + QStringLiteral(": ") + fDetail;
+    }
+
 private:
     QString fMessage;
     std::string fUtf8;
+    QString fFileName;
+    QString fDetail;
 };
+
+// Raises E carrying a reason.
+template <class E> [[noreturn]] void ThrowWithDetail(const QString& detail) {
+    E e;
+    e.setDetail(detail);
+    throw e;
+}
 
 #define HALVORA_DECLARE_ERROR(Name, Base)                                                          \
     class Name : public Base {                                                                     \
@@ -40,3 +65,10 @@ HALVORA_DECLARE_ERROR(EUserLogInfoMissing, EHalvoraError)
 HALVORA_DECLARE_ERROR(EInternalError, EHalvoraError)
 // Text that does not convert to a number, date or time.
 HALVORA_DECLARE_ERROR(EConvertError, EHalvoraError)
+
+// A short text saying why an operation failed, for tools and warnings: the reason a storage error
+// carries ("checksum mismatch", "No space left on device"), a plain description of its class, or
+// the message of any other exception ("out of memory" for a failed allocation).
+QString ErrorReason(const std::exception& e);
+// "FILE: reason" when the error names its file, the reason alone otherwise.
+QString ErrorText(const std::exception& e);

@@ -2,12 +2,14 @@
 
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
+#include "storage/StorageWarnings.h"
 #include "storage/XMLUtil.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <exception>
 
 namespace {
 constexpr qint32 kCollectionSignature = 666;
@@ -36,8 +38,8 @@ bool earlierDay(const std::unique_ptr<TDBC>& a, const std::unique_ptr<TDBC>& b) 
 
 // ---------------------------------------------------------------------------------------------
 
-TDBFManager::TDBFManager(const QString& folder, const QString& filePrefix)
-    : FNPrefix(filePrefix), Folder(folder) {
+TDBFManager::TDBFManager(const QString& folder, const QString& filePrefix, bool deferWrites)
+    : FNPrefix(filePrefix), Folder(folder), DeferWrites(deferWrites) {
     QDir dir(folder);
     const QStringList names =
         dir.entryList({filePrefix + QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
@@ -63,7 +65,7 @@ int TDBFManager::GetDBFIndex(double d) {
         if (MatchSuffix(DBFList[i]->FileName, suffix))
             return static_cast<int>(i);
     const QString path = QDir(Folder).filePath(FNPrefix + suffix + QStringLiteral(".dat"));
-    DBFList.push_back(std::make_unique<XMLDB>(path, kCollectionSignature));
+    DBFList.push_back(std::make_unique<XMLDB>(path, kCollectionSignature, DeferWrites));
     return static_cast<int>(DBFList.size() - 1);
 }
 
@@ -72,6 +74,8 @@ XMLDB& TDBFManager::GetDBF(double d) {
 }
 
 void TDBFManager::CommitAll() {
+    if (DeferWrites)
+        return;
     for (auto& db : DBFList) {
         db->Commit();
         db->FreeComitted();
@@ -102,8 +106,17 @@ void TDBC::Load() {
         return;
     payload->Parent = this;
     // A record that its file no longer holds starts again as an empty payload.
-    if (doc)
-        payload->CopyFromXML(*doc);
+    if (doc) {
+        try {
+            payload->CopyFromXML(*doc);
+        } catch (EHalvoraError& e) {
+            if (e.fileName().isEmpty()) {
+                e.setFileName(db.FileName);
+                e.prefixDetail(XMLDB::RecordName(ID, IDDate));
+            }
+            throw;
+        }
+    }
     DBData = std::move(payload);
 }
 
@@ -114,6 +127,8 @@ void TDBC::Save() {
 }
 
 void TDBC::Commit() {
+    if (UserDBFManager().DeferWrites)
+        return;
     XMLDB& db = *UserDBFManager().DBFList.at(DBIndex);
     db.Commit();
     db.FreeComitted();
@@ -125,9 +140,9 @@ void TDBC::FreeDBD() {
 
 // ---------------------------------------------------------------------------------------------
 
-void OpenUserCollections(const QString& userFolder) {
+void OpenUserCollections(const QString& userFolder, bool deferWrites) {
     auto reg = std::make_unique<Registry>();
-    reg->manager = std::make_unique<TDBFManager>(userFolder, QStringLiteral("PS"));
+    reg->manager = std::make_unique<TDBFManager>(userFolder, QStringLiteral("PS"), deferWrites);
     gRegistry = std::move(reg);
     TDBFManager& m = *gRegistry->manager;
     for (size_t i = 0; i < m.DBFList.size(); ++i) {
@@ -136,6 +151,14 @@ void OpenUserCollections(const QString& userFolder) {
             const XMLHandle& handle = db.Handle(h);
             if (handle.hXMLID < kFirstCollection || handle.hXMLID > kLastCollection)
                 continue;
+            // A date no day can have would send every walk over the days (the estimation
+            // replay, an export) across centuries: such a record is damaged and left out.
+            if (!IsValidDayNumber(handle.hXMLDate)) {
+                StorageWarning(QStringLiteral("%1: %2 has no valid date and is skipped")
+                                   .arg(QDir::toNativeSeparators(db.FileName),
+                                        XMLDB::RecordName(handle.hXMLID, handle.hXMLDate)));
+                continue;
+            }
             gRegistry->lists[handle.hXMLID - kFirstCollection].push_back(
                 std::make_unique<TDBC>(handle.hXMLID, handle.hXMLDate, static_cast<int>(i)));
         }
@@ -148,7 +171,38 @@ void CloseUserCollections() {
     if (!gRegistry)
         return;
     std::unique_ptr<Registry> reg = std::move(gRegistry);
-    reg->manager->CommitAll();
+    reg->manager->DeferWrites = false;
+    // Every file is tried once; the first failure reaches the caller, later ones are warnings.
+    std::exception_ptr first;
+    for (auto& db : reg->manager->DBFList) {
+        try {
+            db->Close();
+        } catch (const std::exception& e) {
+            if (first)
+                StorageWarning(QStringLiteral("Pending changes of %1 could not be written: %2")
+                                   .arg(QDir::toNativeSeparators(db->FileName), ErrorReason(e)));
+            else
+                first = std::current_exception();
+            db->Abandon();
+        }
+    }
+    reg.reset();
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void DropUnreadableCollectionRecords(const std::function<void(const EHalvoraError&)>& onDamaged) {
+    for (auto& list : registry().lists) {
+        std::erase_if(list, [&onDamaged](const std::unique_ptr<TDBC>& r) {
+            try {
+                r->Load();
+                return false;
+            } catch (const EHalvoraError& e) {
+                onDamaged(e);
+                return true;
+            }
+        });
+    }
 }
 
 void DiscardUserCollections() {

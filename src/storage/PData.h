@@ -6,10 +6,12 @@
 #include "storage/XMLDatabase.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TDBC;
+class EHalvoraError;
 
 // The payload of one record: each stored kind of data derives from it.
 class TDBD {
@@ -26,7 +28,10 @@ public:
 class TDBFManager {
 public:
     // Opens every file of the folder named prefix*.dat (EXMLIOError when one cannot be opened).
-    TDBFManager(const QString& folder, const QString& filePrefix);
+    // With deferWrites nothing is written until DeferWrites is cleared: commits are held, and a
+    // period's missing file is created by its first real commit rather than when it is first
+    // asked for. A reader can so compute and report everything before it tries to store.
+    TDBFManager(const QString& folder, const QString& filePrefix, bool deferWrites = false);
     // Commits every file; failures are reported by CommitAll, not here.
     ~TDBFManager();
 
@@ -36,11 +41,13 @@ public:
     // The file of a date, created (with its header) when missing.
     XMLDB& GetDBF(double d);
     int GetDBFIndex(double d);
+    // Commits every file (nothing while DeferWrites is set).
     void CommitAll();
 
     std::vector<std::unique_ptr<XMLDB>> DBFList;
     QString FNPrefix;
     QString Folder;
+    bool DeferWrites = false;
 };
 
 // One record of a collection.
@@ -52,7 +59,7 @@ public:
     void Load();
     // Stores the payload's document in its file (written at the next commit).
     void Save();
-    // Commits the record's file.
+    // Commits the record's file (nothing while the manager defers writes).
     void Commit();
     void FreeDBD();
     // Attaches a payload (owned) and sets its Parent.
@@ -69,8 +76,13 @@ constexpr qint32 kFirstCollection = 111;
 constexpr qint32 kLastCollection = 133;
 
 // The registry of the logged-in account (exists between OpenUserCollections and
-// CloseUserCollections).
-void OpenUserCollections(const QString& userFolder);
+// CloseUserCollections). A record whose date is not a day of 1900 to 9999 is damaged: it is left
+// out with a storage warning (its file keeps it). deferWrites: see TDBFManager; the writes then
+// happen in CloseUserCollections.
+void OpenUserCollections(const QString& userFolder, bool deferWrites = false);
+// Loads every record's payload; a record that cannot be read is handed to onDamaged and removed
+// from the registry (its file keeps it until a newer record of the same day replaces it).
+void DropUnreadableCollectionRecords(const std::function<void(const EHalvoraError&)>& onDamaged);
 // Commits everything and releases the registry. Commit failures propagate after the registry is
 // released.
 void CloseUserCollections();

@@ -42,6 +42,12 @@ XMLDB& TRecordFile::Get() const {
 }
 
 void TRecordFile::ForEachRecord(const std::function<void(qint32, const XMLNode&)>& f) const {
+    ForEachReadableRecord(f, nullptr);
+}
+
+void TRecordFile::ForEachReadableRecord(
+    const std::function<void(qint32, const XMLNode&)>& f,
+    const std::function<void(const EHalvoraError&)>& onDamaged) const {
     XMLDB& db = Get();
     for (int i = 0; i < db.Count(); ++i) {
         const XMLHandle& h = db.Handle(i);
@@ -49,8 +55,20 @@ void TRecordFile::ForEachRecord(const std::function<void(qint32, const XMLNode&)
         if (h.hXMLID < kFirstRecord || db.FindXMLHandle(h.hXMLID, h.hXMLDate) != i)
             continue;
         const qint32 id = h.hXMLID;
-        if (const XMLNode* doc = db.Load(id, h.hXMLDate, GetDataPassword()))
-            f(id, *doc);
+        const double date = h.hXMLDate;
+        try {
+            if (const XMLNode* doc = db.Load(id, date, GetDataPassword()))
+                f(id, *doc);
+        } catch (EHalvoraError& e) {
+            // Errors of the record's reader name the file and the record as the database does.
+            if (e.fileName().isEmpty()) {
+                e.setFileName(db.FileName);
+                e.prefixDetail(XMLDB::RecordName(id, date));
+            }
+            if (!onDamaged)
+                throw;
+            onDamaged(e);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // date value 0, the fixed data password.
 #pragma once
 
+#include "storage/Errors.h"
 #include "storage/XMLDatabase.h"
 
 #include <functional>
@@ -32,7 +33,13 @@ public:
 
     // Calls f with the number and document of the newest record of every number from
     // kFirstRecord, in file order.
+    // A storage error of a record, or one that f raises, names the file and the record.
     void ForEachRecord(const std::function<void(qint32 id, const XMLNode& doc)>& f) const;
+    // The same, except that a record that cannot be read, or that f refuses with a storage error,
+    // is handed to onDamaged and skipped (every record when onDamaged is empty: then the error
+    // propagates).
+    void ForEachReadableRecord(const std::function<void(qint32 id, const XMLNode& doc)>& f,
+                               const std::function<void(const EHalvoraError&)>& onDamaged) const;
     // Stores a document under id, taking a free number first when id is -1; id is set only once
     // the document is stored.
     void SaveRecord(int& id, std::unique_ptr<XMLNode> doc);

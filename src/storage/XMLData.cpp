@@ -109,6 +109,7 @@ public:
         expect('<');
         auto root = std::make_unique<XMLNode>();
         root->Name = readName();
+        countElement(root->Name);
         XMLNode* current = root.get();
         int depth = 0;
         for (;;) {
@@ -122,6 +123,7 @@ public:
                 } else {
                     current->Value = UnescapeXMLText(readNarrowValue(true));
                 }
+                countChars(current->Value.size());
                 skipSpace();
             }
             expect('<');
@@ -148,6 +150,7 @@ public:
                 if (++depth > kMaxDepth)
                     fail();
                 XMLNode* child = current->AddNode(readName());
+                countElement(child->Name);
                 current = child;
                 break;
             }
@@ -157,7 +160,11 @@ public:
     static std::unique_ptr<XMLNode> readBinary(const char* p, const char* e) {
         auto node = std::make_unique<XMLNode>(true);
         const qsizetype total = e - p;
+        if (total > kMaxDocumentChars)
+            tooLarge(QStringLiteral("more than %1 bytes").arg(kMaxDocumentChars));
         while (p < e) {
+            if (node->BufferCount() >= kMaxDocumentElements)
+                tooLarge(QStringLiteral("more than %1 chunks").arg(kMaxDocumentElements));
             if (e - p < 5 || *p != '>')
                 throw EInvalidXMLFile();
             const qint32 size = qFromLittleEndian<qint32>(p + 1);
@@ -188,7 +195,35 @@ private:
     };
     std::vector<Interned> fNames;
 
+    qsizetype fElements = 0;
+    qsizetype fAttributes = 0;
+    qsizetype fChars = 0;
+
     [[noreturn]] static void fail() { throw EInvalidXMLFile(); }
+    [[noreturn]] static void tooLarge(const QString& what) {
+        ThrowWithDetail<EInvalidXMLFile>(QStringLiteral("document too large (%1)").arg(what));
+    }
+
+    void countChars(qsizetype n) {
+        fChars += n;
+        if (fChars > kMaxDocumentChars)
+            tooLarge(QStringLiteral("more than %1 characters").arg(kMaxDocumentChars));
+    }
+    // Refuses a string before it is built when it alone would pass the limit.
+    void checkRoom(qsizetype n) const {
+        if (n > kMaxDocumentChars - fChars)
+            tooLarge(QStringLiteral("more than %1 characters").arg(kMaxDocumentChars));
+    }
+    void countElement(const QString& name) {
+        if (++fElements > kMaxDocumentElements)
+            tooLarge(QStringLiteral("more than %1 elements").arg(kMaxDocumentElements));
+        countChars(name.size());
+    }
+    void countAttribute(const QString& key, const QString& value) {
+        if (++fAttributes > kMaxDocumentAttributes)
+            tooLarge(QStringLiteral("more than %1 attributes").arg(kMaxDocumentAttributes));
+        countChars(key.size() + value.size());
+    }
 
     char peek() const {
         if (p >= e)
@@ -246,15 +281,18 @@ private:
             skipSpace();
             const char q = peek();
             ++p;
+            QString value;
             if (q == '"') {
                 QString raw = readNarrowValue(false);
                 expect('"');
-                node.AddAttr(key, UnescapeXMLText(raw));
+                value = UnescapeXMLText(raw);
             } else if (q == '\'') {
-                node.AddAttr(key, UnescapeXMLText(readWide()));
+                value = UnescapeXMLText(readWide());
             } else {
                 fail();
             }
+            countAttribute(key, value);
+            node.AddAttr(std::move(key), std::move(value));
         }
     }
 
@@ -266,6 +304,7 @@ private:
         if (p >= e)
             fail();
         const char* stop = p;
+        checkRoom(stop - start);
         if (trim) {
             while (start < stop && static_cast<uchar>(*start) <= ' ')
                 ++start;
@@ -286,6 +325,7 @@ private:
             p += 2;
         }
         const qsizetype n = (p - start) / 2;
+        checkRoom(n);
         QString s(n, Qt::Uninitialized);
         QChar* dst = s.data();
         for (qsizetype i = 0; i < n; ++i)
@@ -346,7 +386,8 @@ QString XMLNode::GetAttrS(const QString& byKey) const {
 QString XMLNode::GetAttrSL(const QString& byKey) const {
     const XMLAttr* a = FindAttr(byKey);
     if (!a)
-        throw EInvalidXMLFile();
+        ThrowWithDetail<EInvalidXMLFile>(
+            QStringLiteral("element %1 lacks its attribute %2").arg(Name, byKey));
     return a->Value;
 }
 

@@ -10,6 +10,16 @@
 
 class QIODevice;
 
+// What reading one document may cost. A document is refused (EInvalidXMLFile, with the limit as
+// its detail) beyond any of these, so that a small hostile file cannot build a tree of many
+// gigabytes: an element costs some hundred bytes of memory, an attribute some tens. The largest
+// document the program reads, the shipped food database, has about 24 000 elements, 104 000
+// attributes and 2 million characters; the limits leave room for forty times that.
+inline constexpr qsizetype kMaxDocumentElements = 1000000;
+inline constexpr qsizetype kMaxDocumentAttributes = 4000000;
+// Characters of names, keys, values and text together (binary documents: bytes of chunks).
+inline constexpr qsizetype kMaxDocumentChars = 64 * 1024 * 1024;
+
 struct XMLAttr {
     QString Key;
     QString Value;

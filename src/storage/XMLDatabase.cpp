@@ -1,13 +1,15 @@
 #include "storage/XMLDatabase.h"
 
 #include "storage/Errors.h"
+#include "storage/StorageWarnings.h"
 #include "storage/XMLUtil.h"
 
-#include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QtEndian>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +17,13 @@ namespace {
 bool gCommitsHeld = false;
 constexpr qint64 kFileHeaderSize = 8;
 constexpr qint64 kRecordHeaderSize = 16;
+
+QByteArray fileHeader(qint32 subSign) {
+    QByteArray header(kFileHeaderSize, Qt::Uninitialized);
+    qToLittleEndian<quint32>(XMLDB::kMagic, header.data());
+    qToLittleEndian<qint32>(subSign, header.data() + 4);
+    return header;
+}
 
 QByteArray recordHeader(qint32 id, double date, qint32 size) {
     QByteArray h(kRecordHeaderSize, Qt::Uninitialized);
@@ -43,52 +52,72 @@ XMLDB::Key XMLDB::keyOf(qint32 id, double date) {
     return {id, bits};
 }
 
-XMLDB::XMLDB(const QString& dbFileName, qint32 subSign) : FileName(dbFileName), fSubSign(subSign) {
-    QFileInfo info(dbFileName);
-    if (!info.exists()) {
-        QFile f(dbFileName);
-        QByteArray header(kFileHeaderSize, Qt::Uninitialized);
-        qToLittleEndian<quint32>(kMagic, header.data());
-        qToLittleEndian<qint32>(subSign, header.data() + 4);
+XMLDB::XMLDB(const QString& dbFileName, qint32 subSign, bool createOnCommit)
+    : FileName(dbFileName), fSubSign(subSign) {
+    try {
+        const QFileInfo info(dbFileName);
+        if (createOnCommit && !info.exists() && !info.isSymLink()) {
+            fNotCreated = true;
+            return;
+        }
+        open();
+    } catch (EHalvoraError& e) {
+        releaseFileBytes();
+        e.setFileName(dbFileName);
+        throw;
+    }
+}
+
+void XMLDB::open() {
+    QFileInfo info(FileName);
+    if (!info.exists() && !info.isSymLink()) {
+        QFile f(FileName);
+        const QByteArray header = fileHeader(fSubSign);
         bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(header) == 8;
+        QString reason = f.errorString();
         if (ok) {
             try {
                 SyncFile(f);
-            } catch (const EXMLIOError&) {
+            } catch (const EXMLIOError& e) {
                 ok = false;
+                reason = e.detail();
             }
         }
         f.close();
         if (!ok) {
-            QFile::remove(dbFileName);
-            throw EXMLIOError();
+            QFile::remove(FileName);
+            ThrowWithDetail<EXMLIOError>(reason);
         }
         return;
     }
     if (!info.isFile())
-        throw EXMLIOError();
+        ThrowWithDetail<EXMLIOError>(QStringLiteral("not a regular file"));
     qint64 size = 0;
     const uchar* data = fileBytes(size);
-    if (size < kFileHeaderSize || qFromLittleEndian<quint32>(data) != kMagic ||
-        qFromLittleEndian<qint32>(data + 4) != subSign) {
-        releaseFileBytes();
-        throw EXMLIOError();
-    }
+    if (size < kFileHeaderSize || qFromLittleEndian<quint32>(data) != kMagic)
+        ThrowWithDetail<EXMLIOError>(QStringLiteral("not a record database"));
+    if (qFromLittleEndian<qint32>(data + 4) != fSubSign)
+        ThrowWithDetail<EXMLIOError>(QStringLiteral("wrong signature %1 (expected %2)")
+                                         .arg(qFromLittleEndian<qint32>(data + 4))
+                                         .arg(fSubSign));
     qint64 pos = kFileHeaderSize;
     while (pos < size) {
-        if (size - pos < kRecordHeaderSize) {
-            releaseFileBytes();
-            throw EXMLIOError();
-        }
+        if (size - pos < kRecordHeaderSize)
+            ThrowWithDetail<EXMLIOError>(
+                QStringLiteral("truncated record header at offset %1").arg(pos));
+        if (Count() >= kMaxRecords)
+            ThrowWithDetail<EXMLIOError>(QStringLiteral("more than %1 records").arg(kMaxRecords));
         auto h = std::make_unique<XMLHandle>();
         h->hXMLID = qFromLittleEndian<qint32>(data + pos);
         h->hXMLDate = readDate(data + pos + 4);
         h->hXMLSize = qFromLittleEndian<qint32>(data + pos + 12);
+        if (h->hXMLSize < 0 || h->hXMLSize > size - pos - kRecordHeaderSize)
+            ThrowWithDetail<EXMLIOError>(
+                QStringLiteral("truncated record at offset %1 (%2 bytes announced, %3 left)")
+                    .arg(pos)
+                    .arg(h->hXMLSize)
+                    .arg(size - pos - kRecordHeaderSize));
         pos += kRecordHeaderSize;
-        if (h->hXMLSize < 0 || h->hXMLSize > size - pos) {
-            releaseFileBytes();
-            throw EXMLIOError();
-        }
         h->hFilePosition = pos;
         h->hOperation = xmlToKeep;
         pos += h->hXMLSize;
@@ -101,8 +130,9 @@ XMLDB::~XMLDB() {
         return;
     try {
         Commit();
-    } catch (const std::exception&) {
-        qWarning() << "Pending changes of" << FileName << "could not be written";
+    } catch (const std::exception& e) {
+        StorageWarning(QStringLiteral("Pending changes of %1 could not be written: %2")
+                           .arg(QDir::toNativeSeparators(FileName), ErrorReason(e)));
     }
     releaseFileBytes();
 }
@@ -121,6 +151,10 @@ void XMLDB::Close() {
 void XMLDB::Discard() {
     if (fClosed)
         return;
+    Abandon();
+}
+
+void XMLDB::Abandon() {
     fHandles.clear();
     fIndex.clear();
     releaseFileBytes();
@@ -138,15 +172,21 @@ const uchar* XMLDB::fileBytes(qint64& size) {
     }
     fReadFile.setFileName(FileName);
     if (!fReadFile.open(QIODevice::ReadOnly))
-        throw EXMLIOError();
+        ThrowWithDetail<EXMLIOError>(fReadFile.errorString());
     fMapSize = fReadFile.size();
     if (fMapSize > 0)
         fMap = fReadFile.map(0, fMapSize);
     if (!fMap) {
+        // Without a mapping the file is read into memory, which a file of any size must not do.
+        if (fMapSize > kMaxUnmappedSize) {
+            fReadFile.close();
+            ThrowWithDetail<EXMLIOError>(
+                QStringLiteral("file of %1 bytes cannot be mapped").arg(fMapSize));
+        }
         fFallback = fReadFile.readAll();
         fReadFile.close();
         if (fFallback.size() != fMapSize)
-            throw EXMLIOError();
+            ThrowWithDetail<EXMLIOError>(QStringLiteral("short read"));
         size = fFallback.size();
         return reinterpret_cast<const uchar*>(fFallback.constData());
     }
@@ -199,28 +239,39 @@ XMLNode* XMLDB::Load(qint32 xmlID, double xmlDate, const QByteArray& xmlPassword
         return nullptr;
     if (h.hXMLNode && h.hPassword == xmlPassword)
         return h.hXMLNode.get();
-    if (h.hFilePosition == XMLHandle::kNotInFile) {
-        // A raw pending addition, or a pending document asked for with another password.
-        if (h.hRawImage.isEmpty())
-            throw EInvalidXMLFile();
-        auto node = LoadXMLImage(h.hRawImage.constData(), h.hRawImage.size(), xmlPassword);
+    try {
+        std::unique_ptr<XMLNode> node;
+        if (h.hFilePosition == XMLHandle::kNotInFile) {
+            // A raw pending addition, or a pending document asked for with another password.
+            if (h.hRawImage.isEmpty())
+                ThrowWithDetail<EInvalidXMLFile>(QStringLiteral("no image"));
+            node = LoadXMLImage(h.hRawImage.constData(), h.hRawImage.size(), xmlPassword);
+        } else {
+            qint64 size = 0;
+            const uchar* data = fileBytes(size);
+            if (h.hFilePosition + h.hXMLSize > size)
+                ThrowWithDetail<EXMLIOError>(QStringLiteral("the file has shrunk"));
+            node = LoadXMLImage(reinterpret_cast<const char*>(data) + h.hFilePosition, h.hXMLSize,
+                                xmlPassword);
+        }
         if (!node)
-            throw EInvalidXMLFile();
+            ThrowWithDetail<EInvalidXMLFile>(QStringLiteral("not a document"));
         h.hXMLNode = std::move(node);
         h.hPassword = xmlPassword;
         return h.hXMLNode.get();
+    } catch (EHalvoraError& e) {
+        e.setFileName(FileName);
+        e.prefixDetail(RecordName(xmlID, xmlDate));
+        throw;
     }
-    qint64 size = 0;
-    const uchar* data = fileBytes(size);
-    if (h.hFilePosition + h.hXMLSize > size)
-        throw EXMLIOError();
-    auto node = LoadXMLImage(reinterpret_cast<const char*>(data) + h.hFilePosition, h.hXMLSize,
-                             xmlPassword);
-    if (!node)
-        throw EInvalidXMLFile();
-    h.hXMLNode = std::move(node);
-    h.hPassword = xmlPassword;
-    return h.hXMLNode.get();
+}
+
+QString XMLDB::RecordName(qint32 xmlID, double xmlDate) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, xmlDate);
+    return QStringLiteral("record %1 dated %2")
+        .arg(xmlID)
+        .arg(QString::fromLatin1(buf, r.ptr - buf));
 }
 
 void XMLDB::Save(std::unique_ptr<XMLNode> node, qint32 xmlID, double xmlDate,
@@ -304,8 +355,12 @@ QByteArray XMLDB::RawRecord(int index) {
     qint64 size = 0;
     const uchar* data = fileBytes(size);
     const qint64 start = h.hFilePosition - kRecordHeaderSize;
-    if (start < kFileHeaderSize || h.hFilePosition + h.hXMLSize > size)
-        throw EXMLIOError();
+    if (start < kFileHeaderSize || h.hFilePosition + h.hXMLSize > size) {
+        EXMLIOError e;
+        e.setFileName(FileName);
+        e.setDetail(QStringLiteral("the file has shrunk"));
+        throw e;
+    }
     return QByteArray(reinterpret_cast<const char*>(data) + start, kRecordHeaderSize + h.hXMLSize);
 }
 
@@ -337,25 +392,38 @@ bool XMLDB::CommitsHeld() {
 void XMLDB::Commit() {
     if (fClosed || gCommitsHeld || !HasPendingChanges())
         return;
+    try {
+        commitChanges();
+    } catch (EHalvoraError& e) {
+        e.setFileName(FileName);
+        throw;
+    }
+}
+
+void XMLDB::commitChanges() {
+    RequireRegularTarget(FileName);
     const QString tmp = TempFileName(FileName);
-    if (QFile::exists(tmp) && !QFile::remove(tmp))
-        throw EXMLIOError();
+    if ((QFileInfo(tmp).exists() || QFileInfo(tmp).isSymLink()) && !QFile::remove(tmp))
+        ThrowWithDetail<EXMLIOError>(
+            QStringLiteral("the temporary file %1 cannot be removed").arg(tmp));
 
     std::vector<std::unique_ptr<XMLHandle>> next;
     next.reserve(fHandles.size());
     {
         QFile out(tmp);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EXMLIOError();
+            ThrowWithDetail<EXMLIOError>(out.errorString());
         try {
-            qint64 size = 0;
-            const uchar* data = fileBytes(size);
             auto put = [&out](const char* bytes, qint64 n) {
-                if (out.write(bytes, n) != n)
-                    throw EXMLIOError();
+                WriteAll(out, bytes, n);
             };
+            // A file not created yet has only pending additions.
+            const QByteArray newHeader = fNotCreated ? fileHeader(fSubSign) : QByteArray();
+            qint64 size = kFileHeaderSize;
+            const uchar* data = fNotCreated ? reinterpret_cast<const uchar*>(newHeader.constData())
+                                            : fileBytes(size);
             if (size < kFileHeaderSize)
-                throw EXMLIOError();
+                ThrowWithDetail<EXMLIOError>(QStringLiteral("the file has shrunk"));
             put(reinterpret_cast<const char*>(data), kFileHeaderSize);
             qint64 end = kFileHeaderSize;
             for (const auto& h : fHandles) {
@@ -368,7 +436,7 @@ void XMLDB::Commit() {
                 if (h->hOperation == xmlToKeep) {
                     const qint64 start = h->hFilePosition - kRecordHeaderSize;
                     if (h->hFilePosition + h->hXMLSize > size)
-                        throw EXMLIOError();
+                        ThrowWithDetail<EXMLIOError>(QStringLiteral("the file has shrunk"));
                     put(reinterpret_cast<const char*>(data) + start,
                         kRecordHeaderSize + h->hXMLSize);
                     n->hXMLSize = h->hXMLSize;
@@ -382,7 +450,7 @@ void XMLDB::Commit() {
                     else
                         throw EInternalError(QStringLiteral("XMLDB: record without document"));
                     if (image.size() > 2147483647 - kRecordHeaderSize)
-                        throw EXMLIOError();
+                        ThrowWithDetail<EXMLIOError>(QStringLiteral("record too large"));
                     n->hXMLSize = static_cast<qint32>(image.size());
                     put(recordHeader(h->hXMLID, h->hXMLDate, n->hXMLSize).constData(),
                         kRecordHeaderSize);
@@ -403,6 +471,7 @@ void XMLDB::Commit() {
     }
     releaseFileBytes();
     RenameOver(tmp, FileName);
+    fNotCreated = false;
 
     // The documents move to the new handles.
     size_t j = 0;

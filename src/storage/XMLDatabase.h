@@ -32,10 +32,18 @@ struct XMLHandle {
 class XMLDB {
 public:
     static constexpr quint32 kMagic = 0x00BC614F;
+    // A file with more records is refused (EXMLIOError): the index costs about 150 bytes a
+    // record, and no file of the program comes near this.
+    static constexpr int kMaxRecords = 2000000;
+    // Where a file cannot be mapped into memory it is read whole, up to this size.
+    static constexpr qint64 kMaxUnmappedSize = 512LL * 1024 * 1024;
 
     // Opens and indexes the file, or creates it with its 8-byte header. EXMLIOError for a wrong
-    // magic or signature, a truncated record, or a file that cannot be read or created.
-    XMLDB(const QString& dbFileName, qint32 subSign);
+    // magic or signature, a truncated record, or a file that cannot be read or created. Every
+    // storage error of the database names its file (EHalvoraError::fileName) and says why.
+    // With createOnCommit a missing file is not created now but by the first commit that has
+    // something to write, so that a database can be used where nothing may be written.
+    XMLDB(const QString& dbFileName, qint32 subSign, bool createOnCommit = false);
     // Commits what is pending (as Close does) but cannot report a failure; call Close to know.
     ~XMLDB();
     XMLDB(const XMLDB&) = delete;
@@ -63,6 +71,8 @@ public:
     // is ending after an unexpected error, and what was pending then is meant to be lost.
     static void HoldCommits(bool held);
     static bool CommitsHeld();
+    // Drops what is pending without writing it and closes (after a commit that failed).
+    void Abandon();
 
     // The raw bytes of a record as stored: its 16-byte header followed by its image.
     QByteArray RawRecord(int index);
@@ -70,6 +80,8 @@ public:
     void AppendRawRecord(const QByteArray& rawRecord);
 
     int FindXMLHandle(qint32 xmlID, double xmlDate) const;
+    // "record 12 dated 45000", as errors and warnings name a record.
+    static QString RecordName(qint32 xmlID, double xmlDate);
     int Count() const { return static_cast<int>(fHandles.size()); }
     const XMLHandle& Handle(int index) const { return *fHandles[index]; }
     bool HasPendingChanges() const;
@@ -91,6 +103,8 @@ private:
     static Key keyOf(qint32 id, double date);
 
     qint32 fSubSign;
+    // The file does not exist yet (created on commit).
+    bool fNotCreated = false;
     std::vector<std::unique_ptr<XMLHandle>> fHandles;
     std::unordered_map<Key, int, KeyHash> fIndex; // key -> index of the newest handle
     bool fClosed = false;
@@ -101,6 +115,8 @@ private:
     qint64 fMapSize = 0;
     QByteArray fFallback;
 
+    void open();
+    void commitChanges();
     const uchar* fileBytes(qint64& size);
     void releaseFileBytes();
     void rebuildIndex();

@@ -147,3 +147,37 @@ TEST(UsersData, DamagedBirthDatesGiveAnAgeWithoutOverflow) {
     }
     EXPECT_GT(YearsBetween(-1e300, 1e300), 11000000);
 }
+
+TEST(UsersData, OneHostileAccountLeavesTheOthersListed) {
+    TempDataFolder dir;
+    makeUser(QStringLiteral("Ada"));
+    FreeUsers();
+    const struct {
+        const char* folder;
+        const char* says;
+    } bad[] = {{"usr7", "elements"}, {"usr8", "larger than"}};
+    // A login file that inflates into a tree of millions of elements.
+    QDir(dir.path()).mkdir(QStringLiteral("usr7"));
+    WriteFileBytes(dir.file(QStringLiteral("usr7/LI.DAT")),
+                   ScrambleBytes(DocumentBomb(kMaxDocumentElements + 1)));
+    // A sparse login file of 64 GB.
+    QDir(dir.path()).mkdir(QStringLiteral("usr8"));
+    {
+        QFile f(dir.file(QStringLiteral("usr8/LI.DAT")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(64LL * 1024 * 1024 * 1024));
+    }
+    QStringList reasons;
+    const QStringList skipped = LoadUsers(&reasons);
+    ASSERT_EQ(Users().size(), 1u);
+    EXPECT_EQ(Users()[0]->UName, QStringLiteral("Ada"));
+    ASSERT_EQ(skipped.size(), 2);
+    ASSERT_EQ(reasons.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(skipped[i].endsWith(QLatin1String(bad[i].folder)));
+        EXPECT_TRUE(reasons[i].contains(QLatin1String(bad[i].folder) + QStringLiteral("/LI.DAT")))
+            << reasons[i].toStdString();
+        EXPECT_TRUE(reasons[i].contains(QLatin1String(bad[i].says))) << reasons[i].toStdString();
+    }
+    FreeUsers();
+}

@@ -1,14 +1,16 @@
 #include "TestSupport.h"
 #include "ToolRunner.h"
-#include "base/DataFolder.h"
 #include "accounts/UsersData.h"
+#include "base/DataFolder.h"
 #include "storage/DateTime.h"
 #include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(DataToolStorage, EncodeDecodeRoundTrip) {
     TempDataFolder dir;
@@ -128,4 +130,96 @@ TEST(DataToolAccounts, ListsEveryReadableAccount) {
     r = RunTool(
         {QStringLiteral("accounts"), QStringLiteral("--data"), dir.file(QStringLiteral("none"))});
     EXPECT_EQ(r.status, 1);
+}
+
+TEST(DataToolStorage, OffsetsBeyondTheFileAreRefused) {
+    TempDataFolder dir;
+    const QString file = dir.file(QStringLiteral("CI.DAT"));
+    ASSERT_EQ(RunTool({QStringLiteral("encode"), file}, QByteArray("<A>\r\n</A>\r\n")).status, 0);
+    const struct {
+        const char* offset;
+        const char* size;
+    } cases[] = {{"9223372036854775800", "10"},
+                 {"0", "9223372036854775800"},
+                 {"9223372036854775807", "9223372036854775807"},
+                 {"1000", "0"}};
+    for (const auto& c : cases) {
+        const auto r =
+            RunTool({QStringLiteral("decode"), file, QStringLiteral("--offset"),
+                     QLatin1String(c.offset), QStringLiteral("--size"), QLatin1String(c.size)});
+        EXPECT_EQ(r.status, 1) << c.offset;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("beyond the end of the file")))
+            << r.err.toStdString();
+    }
+}
+
+TEST(DataToolStorage, EncodeRefusesWhatIsNotARegularFile) {
+    TempDataFolder dir;
+    const QString real = dir.file(QStringLiteral("real.DAT"));
+    ASSERT_EQ(RunTool({QStringLiteral("encode"), real}, QByteArray("<A>\r\n</A>\r\n")).status, 0);
+    const QString link = dir.file(QStringLiteral("link.DAT"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const QString fifo = dir.file(QStringLiteral("fifo.DAT"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& target : {link, fifo, dir.path()}) {
+        const auto r = RunTool({QStringLiteral("encode"), target}, QByteArray("<B>\r\n</B>\r\n"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(
+            r.err.contains(target + QStringLiteral(": cannot be written: not a regular file")))
+            << r.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(RunTool({QStringLiteral("decode"), real}).out, QByteArray("<A>\r\n</A>\r\n"));
+}
+
+TEST(DataToolAccounts, ControlCharactersCannotForgeRows) {
+    TempDataFolder dir;
+    auto u = TUser::Create();
+    u->UName = QStringLiteral("Eve\tyes\n usr1\tMallory\\\x01");
+    u->UHeight = 170;
+    u->UCreationDate = DateToDays(QDate(2024, 1, 1));
+    u->SaveLogFile();
+    const QString folder = QFileInfo(u->UDir).fileName();
+    SetDataFolder(QString());
+    const auto r = RunTool({QStringLiteral("accounts"), QStringLiteral("--data"), dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, (folder + QStringLiteral("\tEve\\tyes\\n usr1\\tMallory\\\\\\x01\tno\t"
+                                              "2024-01-01\t170\tmale\t0\n"))
+                         .toUtf8());
+}
+
+TEST(DataToolAccounts, AnAccountThatCannotBeReadLeavesTheOthersListed) {
+    TempDataFolder dir;
+    auto u = TUser::Create();
+    u->UName = QStringLiteral("Ada");
+    u->UHeight = 170;
+    u->UCreationDate = DateToDays(QDate(2024, 1, 1));
+    u->SaveLogFile();
+    QDir(dir.path()).mkdir(QStringLiteral("usrBomb"));
+    // 1 000 001 empty elements in a file of some kilobytes.
+    const QByteArray bomb = ScrambleBytes(DocumentBomb(kMaxDocumentElements + 1));
+    EXPECT_LT(bomb.size(), 64 * 1024);
+    WriteFileBytes(dir.file(QStringLiteral("usrBomb/LI.DAT")), bomb);
+    SetDataFolder(QString());
+    const auto r = RunTool({QStringLiteral("accounts"), QStringLiteral("--data"), dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains("\tAda\t"));
+    EXPECT_EQ(r.out.count('\n'), 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("skipped ") +
+                               QDir::toNativeSeparators(dir.file(QStringLiteral("usrBomb")))))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("usrBomb/LI.DAT: document too large (more than "
+                                              "1000000 elements)")))
+        << r.err.toStdString();
+}
+
+TEST(DataToolStorage, EncodeSaysWhyADocumentIsRefused) {
+    TempDataFolder dir;
+    const QString file = dir.file(QStringLiteral("X.DAT"));
+    const auto r =
+        RunTool({QStringLiteral("encode"), file}, DocumentBomb(kMaxDocumentElements + 1));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("halvora-data: standard input: document too large (more than "
+                                    "1000000 elements)\n"));
+    EXPECT_FALSE(QFileInfo::exists(file));
 }

@@ -5,10 +5,14 @@
 #include "energy/WeightStat.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
+#include "storage/StorageWarnings.h"
+#include "storage/XMLUtil.h"
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 double day(int y, int m, int d) {
@@ -112,5 +116,57 @@ TEST_F(PDataTest, ForeignFileInTheFamilyIsRefused) {
     { XMLDB other(dir.file(QStringLiteral("PS12030.dat")), 643332); }
     EXPECT_THROW(OpenUserCollections(dir.path()), EXMLIOError);
     QFile::remove(dir.file(QStringLiteral("PS12030.dat")));
+    OpenUserCollections(dir.path());
+}
+
+TEST_F(PDataTest, RecordsWithImpossibleDaysAreLeftOut) {
+    CloseUserCollections();
+    const QString file = dir.file(QStringLiteral("PS11000.dat"));
+    const struct {
+        double date;
+        bool kept;
+    } cases[] = {
+        {-1e300, false},
+        {std::nan(""), false},
+        {std::numeric_limits<double>::infinity(), false},
+        {day(1000, 1, 1), false},
+        {day(1899, 12, 31), false},
+        {day(10000, 1, 1), false},
+        {day(1900, 1, 1), true},
+        {day(9999, 12, 31) + 0.5, true},
+        {day(2025, 3, 1), true},
+    };
+    {
+        XMLDB db(file, 666);
+        for (const auto& c : cases)
+            db.Save(CreateCollectionPayload(111)->CopyToXML(), 111, c.date, GetDataPassword());
+    }
+    const QByteArray bytes = ReadFileBytes(file);
+    QStringList warnings;
+
+    {
+        StorageWarningScope scope([&warnings](const QString& w) { warnings << w; });
+        OpenUserCollections(dir.path());
+    }
+    std::vector<double> kept;
+    for (const auto& r : Collection(111))
+        kept.push_back(r->IDDate);
+    EXPECT_EQ(kept, (std::vector<double>{day(1900, 1, 1), day(2025, 3, 1), day(9999, 12, 31)}));
+    ASSERT_EQ(warnings.size(), 6);
+    for (const QString& w : warnings) {
+        EXPECT_TRUE(w.startsWith(QDir::toNativeSeparators(file))) << w.toStdString();
+        EXPECT_TRUE(w.contains(QLatin1String("record 111 dated"))) << w.toStdString();
+    }
+    EXPECT_EQ(DateToDays(QDate(9999, 12, 31)), DayNumbers::kLastValidDay);
+    EXPECT_EQ(DateToDays(QDate(1900, 1, 1)), DayNumbers::kFirstValidDay);
+    // Left out, not removed: the file keeps them through a commit of a change beside them.
+    TDBC* r = FindCollectionRecord(111, day(2025, 3, 1));
+    ASSERT_NE(r, nullptr);
+    r->Load();
+    r->Data<TWeightStat>()->Weight = 70;
+    r->Save();
+    CloseUserCollections();
+    EXPECT_NE(ReadFileBytes(file), bytes);
+    EXPECT_EQ(XMLDB(file, 666).Count(), 9);
     OpenUserCollections(dir.path());
 }

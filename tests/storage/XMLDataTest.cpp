@@ -1,4 +1,5 @@
 #include "storage/XMLData.h"
+#include "TestSupport.h"
 #include "storage/Errors.h"
 
 #include <QBuffer>
@@ -261,4 +262,38 @@ TEST(XMLData, BinaryChunks) {
     };
     for (const QByteArray& b : bad)
         EXPECT_THROW(XMLNode::CreateFromBytes(b), EInvalidXMLFile) << b.toHex().constData();
+}
+
+TEST(XMLData, RefusesDocumentsBeyondTheirCost) {
+    // Each document passes one limit by one; what it names is what was refused.
+    const QByteArray manyAttributes = [] {
+        QByteArray t("<A");
+        t.reserve(kMaxDocumentAttributes * 5 + 16);
+        for (qsizetype i = 0; i <= kMaxDocumentAttributes; ++i)
+            t.append(" a=\"\"");
+        return '#' + ZCompress(t + ">\r\n</A>\r\n");
+    }();
+    const QByteArray longValue =
+        '#' + ZCompress("<A v=\"" + QByteArray(kMaxDocumentChars + 1, 'x') + "\">\r\n</A>\r\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"elements", DocumentBomb(kMaxDocumentElements), "elements"},
+        {"attributes", manyAttributes, "attributes"},
+        {"characters", longValue, "characters"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(c.bytes.size(), 200 * 1024) << c.name; // small files, all of them
+        try {
+            XMLNode::CreateFromBytes(c.bytes);
+            ADD_FAILURE() << c.name << " accepted";
+        } catch (const EInvalidXMLFile& e) {
+            EXPECT_TRUE(e.detail().contains(QLatin1String(c.says))) << e.detail().toStdString();
+        }
+    }
+    // One element fewer is read.
+    auto doc = XMLNode::CreateFromBytes(DocumentBomb(kMaxDocumentElements - 1));
+    EXPECT_EQ(doc->Children.size(), static_cast<size_t>(kMaxDocumentElements - 1));
 }

@@ -196,3 +196,71 @@ TEST(XMLDatabase, HeldCommitsWriteNothingAndDiscardDropsThePending) {
     again.Discard();
     EXPECT_EQ(XMLDB(path, 7).Count(), 1);
 }
+
+TEST_F(XMLDatabaseTest, ErrorsNameTheFileAndTheRecord) {
+    {
+        XMLDB db(path, kSign);
+        db.Save(doc(QStringLiteral("a")), 10, 45000, GetDataPassword());
+    }
+    try {
+        XMLDB db(path, 666);
+        ADD_FAILURE();
+    } catch (const EXMLIOError& e) {
+        EXPECT_EQ(ErrorText(e), path + QStringLiteral(": wrong signature 643332 (expected 666)"));
+    }
+    QByteArray bad = ReadFileBytes(path);
+    bad[bad.size() - 1] = static_cast<char>(bad[bad.size() - 1] ^ 1);
+    WriteFileBytes(path, bad);
+    XMLDB db(path, kSign);
+    try {
+        db.Load(10, 45000, GetDataPassword());
+        ADD_FAILURE();
+    } catch (const EInvalidXMLFile& e) {
+        EXPECT_EQ(ErrorText(e),
+                  path + QStringLiteral(": record 10 dated 45000: checksum mismatch"));
+    }
+}
+
+TEST_F(XMLDatabaseTest, CommitKeepsPermissionsAndRefusesLinks) {
+    {
+        XMLDB db(path, kSign);
+        db.Save(doc(QStringLiteral("a")), 10, 0, GetDataPassword());
+    }
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path, own));
+    {
+        XMLDB db(path, kSign);
+        db.Save(doc(QStringLiteral("b")), 11, 0, GetDataPassword());
+        db.Close();
+    }
+    EXPECT_EQ(QFile::permissions(path) & QFile::Permissions(0x7077), own);
+
+    const QString link = dir.file(QStringLiteral("FM.DAT"));
+    ASSERT_TRUE(QFile::link(path, link));
+    const QByteArray before = ReadFileBytes(path);
+    XMLDB db(link, kSign);
+    EXPECT_EQ(db.Count(), 2); // read through the link
+    db.Save(doc(QStringLiteral("c")), 12, 0, GetDataPassword());
+    EXPECT_THROW(db.Commit(), EXMLIOError);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("FMtmp"))));
+    db.Delete(12, 0); // nothing left to write when it closes
+}
+
+TEST_F(XMLDatabaseTest, FileCreatedOnCommitWhenAsked) {
+    {
+        XMLDB db(path, kSign, true);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        db.Close(); // nothing to write: still no file
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    {
+        XMLDB db(path, kSign, true);
+        db.Save(doc(QStringLiteral("a")), 10, 0, GetDataPassword());
+        db.Commit();
+        EXPECT_EQ(textOf(db, 10, 0), QStringLiteral("a"));
+    }
+    XMLDB reread(path, kSign);
+    EXPECT_EQ(textOf(reread, 10, 0), QStringLiteral("a"));
+}

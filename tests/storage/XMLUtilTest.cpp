@@ -3,10 +3,14 @@
 #include "storage/Coder.h"
 #include "storage/Errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 std::unique_ptr<XMLNode> sampleDocument(int foods = 3) {
@@ -171,4 +175,110 @@ TEST(XMLUtil, FailedReplacementKeepsTheOriginal) {
     auto back = LoadXMLFile(path, GetDataPassword());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Children.size(), 2u);
+}
+
+TEST(XMLUtil, ErrorsNameTheFileAndTheReason) {
+    TempDataFolder dir;
+    const QString path = dir.file(QStringLiteral("A.DAT"));
+    SaveXMLFile(*sampleDocument(), path, GetDataPassword());
+    QByteArray bad = ReadFileBytes(path);
+    bad[20] = static_cast<char>(bad[20] ^ 1);
+    WriteFileBytes(path, bad);
+    try {
+        LoadXMLFile(path, GetDataPassword());
+        ADD_FAILURE();
+    } catch (const EInvalidXMLFile& e) {
+        EXPECT_EQ(e.fileName(), path);
+        EXPECT_EQ(ErrorText(e), path + QStringLiteral(": checksum mismatch"));
+        EXPECT_TRUE(e.message().isEmpty());
+    }
+    // An offset near the largest integer is compared, not added to.
+    try {
+        LoadXMLFileAt(path, GetDataPassword(), 9223372036854775800LL, 100);
+        ADD_FAILURE();
+    } catch (const EInvalidXMLFile& e) {
+        EXPECT_TRUE(e.detail().contains(QLatin1String("no scrambled image")))
+            << e.detail().toStdString();
+    }
+}
+
+TEST(XMLUtil, HugeImagesAreRefusedWithoutReadingThem) {
+    TempDataFolder dir;
+    const QString path = dir.file(QStringLiteral("LI.DAT"));
+    {
+        // Sparse: 64 GB of nothing on a disk that holds a few bytes.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(16, 'x'));
+        ASSERT_TRUE(f.resize(64LL * 1024 * 1024 * 1024));
+    }
+    try {
+        LoadXMLFile(path, GetDataPassword());
+        ADD_FAILURE();
+    } catch (const EInvalidXMLFile& e) {
+        EXPECT_TRUE(e.detail().contains(QLatin1String("larger than"))) << e.detail().toStdString();
+    }
+}
+
+TEST(XMLUtil, OnlyRegularFilesAreReplaced) {
+    TempDataFolder dir;
+    const QString real = dir.file(QStringLiteral("real.DAT"));
+    SaveXMLFile(*sampleDocument(), real, GetDataPassword());
+    const QString link = dir.file(QStringLiteral("link.DAT"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const QString fifo = dir.file(QStringLiteral("fifo.DAT"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.file(QStringLiteral("folder.DAT"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QByteArray realBytes = ReadFileBytes(real);
+
+    for (const QString& target : {link, fifo, folder}) {
+        try {
+            SaveXMLFile(*sampleDocument(1), target, GetDataPassword());
+            ADD_FAILURE() << target.toStdString();
+        } catch (const EXMLIOError& e) {
+            EXPECT_EQ(e.fileName(), target);
+            EXPECT_TRUE(e.detail().startsWith(QLatin1String("not a regular file")));
+        }
+        EXPECT_FALSE(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(TempFileName(target)));
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFileBytes(real), realBytes);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(XMLUtil, ReplacementKeepsThePermissions) {
+    TempDataFolder dir;
+    const QString path = dir.file(QStringLiteral("CI.DAT"));
+    SaveXMLFile(*sampleDocument(), path, GetDataPassword());
+    for (const QFile::Permissions p :
+         {QFile::ReadOwner | QFile::WriteOwner,
+          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther}) {
+        ASSERT_TRUE(QFile::setPermissions(path, p));
+        SaveXMLFile(*sampleDocument(2), path, GetDataPassword());
+        // Owner, group and others (the "user" flags depend on who runs the test).
+        EXPECT_EQ(QFile::permissions(path) & QFile::Permissions(0x7077), p);
+    }
+}
+
+TEST(XMLUtil, FailedWriteSaysWhy) {
+    TempDataFolder dir;
+    const QString path = dir.file(QStringLiteral("F.DAT"));
+    XMLNode big(QStringLiteral("Big"));
+    for (int i = 0; i < 3000; ++i)
+        big.AddNode(QStringLiteral("N"))
+            ->AddAttr(QStringLiteral("v"), QString::number(i * 7919.123456789, 'f', 9));
+    FileSizeLimit limit(4096);
+    try {
+        SaveXMLFile(big, path, GetDataPassword());
+        ADD_FAILURE();
+    } catch (const EXMLIOError& e) {
+        EXPECT_EQ(e.fileName(), path);
+        // What the system said about the write (EFBIG), not only that it failed.
+        EXPECT_EQ(e.detail(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    }
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("Ftmp"))));
 }

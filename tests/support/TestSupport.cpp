@@ -1,10 +1,15 @@
 #include "TestSupport.h"
 
 #include "base/DataFolder.h"
+#include "storage/Coder.h"
 #include "storage/DateTime.h"
+#include "storage/XMLData.h"
+#include "storage/XMLUtil.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 #include <sys/resource.h>
 
@@ -48,6 +53,29 @@ FileSizeLimit::~FileSizeLimit() {
     lim.rlim_max = fOldHard;
     setrlimit(RLIMIT_FSIZE, &lim);
     std::signal(SIGXFSZ, fOldHandler);
+}
+
+QByteArray DocumentBomb(qsizetype elements) {
+    QByteArray text("<Bomb>\r\n");
+    text.reserve(text.size() + elements * 11 + 16);
+    for (qsizetype i = 0; i < elements; ++i)
+        text.append("<b>\r\n</b>\r\n");
+    text.append("</Bomb>\r\n");
+    return '#' + ZCompress(text);
+}
+
+QByteArray ScrambleBytes(const QByteArray& payload) {
+    TCoder coder;
+    uchar header[12];
+    coder.StartGarbling(GetDataPassword(), header);
+    coder.ResetCRC32();
+    QByteArray body = payload;
+    coder.UpdateCRC32(body.constData(), body.size());
+    coder.GarbleBuffer(body.data(), body.size());
+    QByteArray image(16, 0);
+    qToLittleEndian<quint32>(coder.CurrentCRC32(), image.data());
+    std::memcpy(image.data() + 4, header, 12);
+    return image + body;
 }
 
 QByteArray ReadFileBytes(const QString& path) {

@@ -41,6 +41,12 @@ private:
     void (*fOldHandler)(int);
 };
 
+// A small compressed document ("#" + zlib stream) that inflates to a root holding `elements`
+// empty child elements: some kilobytes that would build a tree of many megabytes.
+QByteArray DocumentBomb(qsizetype elements);
+// A scrambled image (header + enciphered payload) of any payload, with the data password.
+QByteArray ScrambleBytes(const QByteArray& payload);
+
 QByteArray ReadFileBytes(const QString& path);
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
 // Copies a shipped data file from the build's Data/ into folder; false when it was not built.
