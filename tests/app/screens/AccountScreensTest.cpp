@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "accounts/UsersData.h"
 #include "app/MainWindow.h"
+#include "energy/screens/DayCalendar.h"
 #include "base/Configurator.h"
 #include "energy/WeightStat.h"
 #include "gui/ScreenDriver.h"
