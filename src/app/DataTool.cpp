@@ -55,6 +55,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddStorageCommands(commands);
     AddAccountCommands(commands);
     AddNutritionCommands(commands);
+    AddFoodLogCommands(commands);
     AddHelpCommands(commands);
     return commands;
 }

@@ -53,6 +53,7 @@ void AddStorageCommands(std::vector<ToolCommandInfo>& commands);
 void AddAccountCommands(std::vector<ToolCommandInfo>& commands);
 void AddNutritionCommands(std::vector<ToolCommandInfo>& commands);
 void AddHelpCommands(std::vector<ToolCommandInfo>& commands);
+void AddFoodLogCommands(std::vector<ToolCommandInfo>& commands);
 
 // Points the data folder at --data DIR when given (ToolDataError when it is not a folder).
 void UseDataFolderOption(const ToolArgs& args);
