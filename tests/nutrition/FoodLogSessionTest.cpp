@@ -39,7 +39,8 @@ public:
     bool MenuOptions(TDaysMeals&) override { return menuOk; }
     std::optional<double> OpenLogDay() override { return logDay; }
     TDaysMeals* OpenMenu() override { return menu; }
-    bool EditFood(TUserFood&) override { return true; }
+    bool editOk = true;
+    bool EditFood(TUserFood&) override { return editOk; }
 };
 
 class FoodLogSessionTest : public LoggedInTest {
@@ -419,5 +420,108 @@ TEST_F(FoodLogSessionTest, AFailedSaveKeepsTheDocumentModified) {
     EXPECT_FALSE(dialogs.last().isEmpty());
     EXPECT_TRUE(s->SaveShown());
     EXPECT_FALSE(s->Modified(0));
+    s->Close(true);
+}
+
+TEST_F(FoodLogSessionTest, SavedMenusOpenAsTheListsOwnObjects) {
+    auto s = open(today);
+    s->NewMenu();
+    logHit(*s, QStringLiteral("apple"));
+    ASSERT_TRUE(s->SaveShown());
+    TDaysMeals* saved = SavedMenus()->front().get();
+    s->CloseShown();
+    ASSERT_EQ(s->DocumentCount(), 1);
+    ASSERT_EQ(SavedMenus()->size(), 1u); // a saved menu stays in the list
+
+    fake.menu = saved;
+    s->OpenMenu();
+    ASSERT_EQ(s->DocumentCount(), 2);
+    EXPECT_EQ(&s->Document(1), saved);
+    EXPECT_FALSE(s->Modified(1));
+    s->OpenMenu();
+    EXPECT_EQ(dialogs.last(), QStringLiteral("You have already opened this menu!"));
+    EXPECT_EQ(s->DocumentCount(), 2);
+
+    // Unsaved changes answered No are dropped by reading the menu again.
+    logHit(*s, QStringLiteral("banana"));
+    dialogs.answer(false);
+    s->CloseShown();
+    ASSERT_EQ(SavedMenus()->size(), 1u);
+    EXPECT_DOUBLE_EQ(SavedMenus()->front()->GetDietComp().Calories, 52 * 1.2);
+
+    fake.menu = SavedMenus()->front().get();
+    s->OpenMenu();
+    dialogs.answer(true);
+    s->DeleteShownMenu();
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Do you really want to delete New Menu?"));
+    EXPECT_TRUE(SavedMenus()->empty());
+    EXPECT_EQ(s->DocumentCount(), 1);
+    EXPECT_EQ(s->Target(), 0);
+    s->Close(true);
+}
+
+TEST_F(FoodLogSessionTest, OpeningAnOpenDayOrCopyingADay) {
+    auto s = open(today);
+    fake.logDay = today + 0.5;
+    s->OpenLog();
+    EXPECT_EQ(dialogs.last(), QStringLiteral("You have already opened this food log!"));
+    EXPECT_EQ(s->DocumentCount(), 1);
+
+    logHit(*s, QStringLiteral("bread"));
+    fake.menuOk = false;
+    s->EditCopyOfShown();
+    EXPECT_EQ(s->DocumentCount(), 1);
+    fake.menuOk = true;
+    s->EditCopyOfShown();
+    ASSERT_EQ(s->DocumentCount(), 2);
+    EXPECT_EQ(s->Document(1).MenuName, QStringLiteral("A Copy of Food Log 15 Jun 2025"));
+    EXPECT_TRUE(s->Document(1).IsMenu());
+    EXPECT_TRUE(s->Modified(1));
+    EXPECT_EQ(s->Target(), 1);
+    EXPECT_EQ(s->LoggingToEntries(),
+              QStringList({"15 Jun 2025", "A Copy of Food Log 15 Jun 2025"}));
+    s->Close(true);
+}
+
+TEST_F(FoodLogSessionTest, PastingIntoAnotherDocumentKeepsTheDefaultMeal) {
+    auto s = open(today);
+    logHit(*s, QStringLiteral("banana"));
+    selectRow(*s, QStringLiteral("Banana"));
+    s->CopyItem();
+    s->SetDefaultMeal(5);
+    s->NewMenu();
+    s->SetTarget(0);
+    EXPECT_EQ(s->DefaultMeal(), 5);
+    s->ShowTab(kFirstDocumentTab + 1);
+    fake.onLog = [](TServingEdit& e) {
+        e.ChooseMeal(1);
+        return true;
+    };
+    s->PasteItem();
+    EXPECT_EQ(s->Document(1).Meals[1]->WFL.size(), 1u);
+    EXPECT_EQ(s->DefaultMeal(), 5);
+    EXPECT_EQ(frequent(QStringLiteral("Banana"))->UsageCount, 2);
+
+    // Removing a meal row empties the meal; it stays among the meals.
+    s->ShowTab(kFirstDocumentTab);
+    selectRow(*s, QStringLiteral("07:30 Breakfast"));
+    s->RemoveItem();
+    EXPECT_TRUE(s->Rows().empty());
+    EXPECT_EQ(s->DefaultMealNames()[0], QStringLiteral("Breakfast"));
+    s->Close(true);
+}
+
+TEST_F(FoodLogSessionTest, ACancelledCopyOfAFoodLeavesTheUserFoods) {
+    auto s = open(today);
+    s->Find(QStringLiteral("banana"), 0);
+    s->Select({0});
+    fake.editOk = false;
+    s->EditFoodCopy();
+    EXPECT_TRUE(UserFoodsCategory()->FList.empty());
+
+    fake.editOk = true;
+    s->EditFoodCopy();
+    ASSERT_EQ(UserFoodsCategory()->FList.size(), 1u);
+    EXPECT_EQ(UserFoodsCategory()->FList[0]->Name, QStringLiteral("A Copy of Banana"));
     s->Close(true);
 }
