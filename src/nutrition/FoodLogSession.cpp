@@ -120,8 +120,8 @@ std::unique_ptr<TFoodLogSession> TFoodLogSession::Open(double day, TFoodLogDialo
     TUser* user = CurrentUser();
     if (!user)
         throw EInternalError(QStringLiteral("The food log needs a logged-in account"));
-    OpenMenusFile();
     try {
+        OpenMenusFile();
         LoadSavedMenus();
     } catch (const EHalvoraError&) {
         Dialogs().Warning(QStringLiteral("The saved menus (FM.DAT) are damaged and cannot be "
@@ -382,6 +382,12 @@ void TFoodLogSession::SortHits(TFoodColumn column) {
     std::stable_sort(fHits.begin(), fHits.end(), [column, desc](const auto& a, const auto& b) {
         return desc ? FoodColumnLess(*b, *a, column) : FoodColumnLess(*a, *b, column);
     });
+}
+
+void TFoodLogSession::SortFavorites(TFoodColumn column) {
+    const int c = static_cast<int>(column);
+    SortFrequentFoods(c == fSortColumn ? -c : c);
+    fSortColumn = c;
 }
 
 // ---------------------------------------------------------------------------------------------

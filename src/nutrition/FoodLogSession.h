@@ -155,6 +155,9 @@ public:
     const TSearchResults& Hits() const { return fHits; }
     // Sorts the search hits by a column; the same column again reverses the direction.
     void SortHits(TFoodColumn column);
+    // Sorts the frequent foods by a column of the favourites tab: ascending, or descending when
+    // the heading was the one clicked last.
+    void SortFavorites(TFoodColumn column);
 
     bool Enabled(TLogCommand command) const;
     // The quick-log entries of the selected food: "Log " + quantity + " " + unit per unit.

@@ -525,3 +525,23 @@ TEST_F(FoodLogSessionTest, ACancelledCopyOfAFoodLeavesTheUserFoods) {
     EXPECT_EQ(UserFoodsCategory()->FList[0]->Name, QStringLiteral("A Copy of Banana"));
     s->Close(true);
 }
+
+TEST_F(FoodLogSessionTest, HeadingsSortFavouritesAndHits) {
+    auto s = open(today);
+    for (const char* q : {"apple", "banana", "bread"}) {
+        s->Find(QString::fromLatin1(q), 0);
+        s->Select({0});
+        s->AddFavorite();
+    }
+    s->SortFavorites(TFoodColumn::Energy);
+    EXPECT_EQ(names(*s), QStringList({"Apple, raw", "Banana", "Bread - white"}));
+    s->SortFavorites(TFoodColumn::Energy); // the same heading again: descending
+    EXPECT_EQ(names(*s), QStringList({"Bread - white", "Banana", "Apple, raw"}));
+
+    s->Find(QStringLiteral("b"), 0);
+    s->SortHits(TFoodColumn::Protein);
+    EXPECT_EQ(names(*s).first(), QStringLiteral("Banana"));
+    s->SortHits(TFoodColumn::Protein);
+    EXPECT_EQ(names(*s).first(), QStringLiteral("Bread - white"));
+    s->Close(true);
+}
