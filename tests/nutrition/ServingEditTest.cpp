@@ -1,6 +1,7 @@
 #include "nutrition/ServingEdit.h"
 #include "ScriptedDialogs.h"
 #include "base/Configurator.h"
+#include "nutrition/FoodLogSession.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -213,4 +214,25 @@ TEST_F(ServingEditTest, ADocumentWithoutMealsWaitsForOne) {
     ASSERT_NE(e.Accept(), nullptr);
     EXPECT_EQ(d.Meals[0]->WFL.size(), 1u);
     EXPECT_EQ(defaultMeal, 0);
+}
+
+TEST_F(ServingEditTest, ALoggedFoodStartsWithItsFirstUnit) {
+    struct Case {
+        std::vector<TWeightItem> units;
+        const char* text;
+        const char* label;
+    } cases[] = {
+        {{TWeightItem(QStringLiteral("oz"), 28.35, 1)}, "1", "Log 1 oz"},
+        {{TWeightItem(QStringLiteral("cup"), 120, 0.5)}, "0.5", "Log 0.5 cup"},
+        {{TWeightItem(QStringLiteral("cup"), 120, std::nan(""))}, "1", "Log 1 cup"},
+        {{}, "100", "Log 100 grams"},
+    };
+    for (const Case& c : cases) {
+        TFoodItem f(QStringLiteral("Rice"));
+        f.Weights = c.units;
+        auto w = MakeLoggedFood(f);
+        EXPECT_EQ(w->WModifierString, QString::fromLatin1(c.text));
+        TServingEdit e(*w, TServingMode::Log);
+        EXPECT_EQ(e.OkLabel(), QString::fromLatin1(c.label));
+    }
 }
