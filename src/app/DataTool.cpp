@@ -84,6 +84,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddStorageCommands(commands);
     AddAccountCommands(commands);
     AddNutritionCommands(commands);
+    AddFoodLogCommands(commands);
     AddHelpCommands(commands);
     AddDashboardCommands(commands);
     AddExchangeCommands(commands);

@@ -127,7 +127,7 @@ void IncreaseUsage(TFrequentFood& q) {
 }
 
 namespace {
-TFrequentFood& appendEntry(const TSFoodItem& hit, bool shown) {
+TFrequentFood& appendEntry(const TFoodItem& hit, bool shown) {
     TFrequentFoodList& l = list();
     auto q = std::make_unique<TFrequentFood>(hit);
     q->Showed = shown;
@@ -138,6 +138,10 @@ TFrequentFood& appendEntry(const TSFoodItem& hit, bool shown) {
 } // namespace
 
 void CountFoodUse(const TSFoodItem& hit) {
+    CountFoodUse(static_cast<const TFoodItem&>(hit));
+}
+
+void CountFoodUse(const TFoodItem& hit) {
     list();
     if (TFrequentFood* q = entryOf(FindFrequentFood(hit)))
         IncreaseUsage(*q);
@@ -146,6 +150,10 @@ void CountFoodUse(const TSFoodItem& hit) {
 }
 
 void AddToFavorites(const TSFoodItem& hit) {
+    AddToFavorites(static_cast<const TFoodItem&>(hit));
+}
+
+void AddToFavorites(const TFoodItem& hit) {
     list();
     if (TFrequentFood* q = entryOf(FindFrequentFood(hit))) {
         q->Showed = true;

@@ -51,6 +51,9 @@ void IncreaseUsage(TFrequentFood& q);
 // Counts one use of the food a search hit stands for.
 void CountFoodUse(const TSFoodItem& hit);
 void AddToFavorites(const TSFoodItem& hit);
+// The same for any food (a logged food counts as the food it is a copy of).
+void CountFoodUse(const TFoodItem& food);
+void AddToFavorites(const TFoodItem& food);
 // Sorts by a column of the favourites tab: 0 name, 1 protein, 2 fats, 3 carbs, 4 energy;
 // positive ascending, negative descending (name always ascending).
 void SortFrequentFoods(int key);

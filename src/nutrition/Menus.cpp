@@ -1,8 +1,8 @@
 #include "nutrition/Menus.h"
 
+#include "base/DataFolder.h"
 #include "nutrition/FoodXML.h"
 #include "nutrition/Recipes.h"
-#include "base/DataFolder.h"
 #include "storage/Errors.h"
 #include "storage/RecordFile.h"
 #include "storage/XMLUtil.h"
@@ -26,6 +26,10 @@ void OpenMenusFile() {
 
 void CloseMenusFile() {
     gFile.Close();
+}
+
+void CommitMenusFile() {
+    gFile.Commit();
 }
 
 bool MenusFileOpen() {

@@ -4,6 +4,7 @@
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodData.h"
+#include "nutrition/FoodLogSession.h"
 #include "nutrition/FoodLogs.h"
 #include "nutrition/FrequentFoods.h"
 #include "storage/DateTime.h"
@@ -146,6 +147,7 @@ void LogOffAccount(TLogOff how) {
     DiscardUserCollections();
     FreeFrequentFoods();
     FreeMealDictionary();
+    ClearFoodLogClipboard();
     gAccountSettings.reset();
     SetCurrentUser(nullptr);
     if (failure)

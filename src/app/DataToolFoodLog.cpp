@@ -1,0 +1,269 @@
+// halvora-data commands on one day's food log and on one serving of a food.
+#include "app/DataTool.h"
+
+#include "accounts/UsersData.h"
+#include "base/Configurator.h"
+#include "base/DataFolder.h"
+#include "base/DialogService.h"
+#include "nutrition/FoodDatabase.h"
+#include "nutrition/FoodLogSession.h"
+#include "nutrition/FoodXML.h"
+#include "nutrition/Recipes.h"
+#include "nutrition/ServingEdit.h"
+#include "nutrition/UserFoods.h"
+#include "storage/DateTime.h"
+#include "storage/Errors.h"
+#include "storage/PData.h"
+#include "storage/XMLDatabase.h"
+#include "storage/XMLUtil.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint32 kFoodLogSignature = 394857;
+constexpr qint32 kFoodLogRecord = 12;
+
+// Messages of the core go to standard error; questions answer No.
+class MessagesToErr : public DialogService {
+public:
+    explicit MessagesToErr(QTextStream& err) : fErr(err) { SetDialogService(this); }
+    ~MessagesToErr() override { SetDialogService(nullptr); }
+    void Warning(const QString& text) override { fErr << text << "\n"; }
+    void Information(const QString& text) override { fErr << text << "\n"; }
+    void Error(const QString& text) override { fErr << text << "\n"; }
+    bool Question(const QString&) override { return false; }
+    TAnswer QuestionAll(const QString&) override { return TAnswer::No; }
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    QTextStream& fErr;
+};
+
+// The live settings when the tool runs without them (number texts need them).
+class SettingsInUse {
+public:
+    SettingsInUse() : fStarted(!ConfiguratorIfStarted()) {
+        if (fStarted)
+            StartConfigurator();
+    }
+    ~SettingsInUse() {
+        if (fStarted)
+            StopConfigurator();
+    }
+
+private:
+    bool fStarted;
+};
+
+QString csvField(const QString& s) {
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
+        !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QByteArray csvRow(const QStringList& fields) {
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << csvField(f);
+    return quoted.join(QLatin1Char(',')).toUtf8() + '\n';
+}
+
+QStringList figures(const TDietComp& d) {
+    return {ToolNumber(d.G), ToolNumber(d.Calories), ToolNumber(d.P), ToolNumber(d.F),
+            ToolNumber(d.C), ToolNumber(d.A),        ToolNumber(d.Fi)};
+}
+
+QString unitText(const TWFoodItem& f) {
+    return f.IsGramsUnit() ? QStringLiteral("grams") : f.Weights[f.WIndex].Name;
+}
+
+const QStringList kFigureColumns = {QStringLiteral("grams"),        QStringLiteral("kcal"),
+                                    QStringLiteral("protein"),      QStringLiteral("fat"),
+                                    QStringLiteral("carbohydrate"), QStringLiteral("alcohol"),
+                                    QStringLiteral("fibre")};
+
+// The stored log of a day as the food log screen reads it (current file first, then the
+// archive), without opening the files for writing or moving anything.
+std::unique_ptr<TDaysMeals> readDay(const TUser& u, int day) {
+    for (const char* name : {"FDBC.DAT", "FDBA.DAT"}) {
+        const QString path = u.FilePath(QString::fromLatin1(name));
+        if (!QFileInfo::exists(path))
+            continue;
+        XMLDB db(path, kFoodLogSignature);
+        const XMLNode* doc = db.Load(kFoodLogRecord, day, GetDataPassword());
+        if (!doc)
+            continue;
+        auto log = DayFromXML(*doc);
+        log->SortMealsByTime();
+        return log;
+    }
+    return nullptr;
+}
+
+int foodLogCommand(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args, {QStringLiteral("data"), QStringLiteral("password")}) ||
+        a.positional.size() != 2)
+        throw ToolUsageError{};
+    const QDate date = QDate::fromString(a.positional[1], QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        throw ToolUsageError{QStringLiteral("DAY is a date as yyyy-mm-dd")};
+    UseDataFolderOption(a);
+    LoadUsers();
+    struct Cleanup {
+        ~Cleanup() { FreeUsers(); }
+    } cleanup;
+    TUser* u = nullptr;
+    for (const auto& candidate : Users())
+        if (candidate->UName == a.positional[0] ||
+            QFileInfo(candidate->UDir).fileName() == a.positional[0])
+            u = candidate.get();
+    if (!u)
+        throw ToolDataError{QStringLiteral("no account %1").arg(a.positional[0])};
+    if (u->UPass != a.value(QStringLiteral("password")))
+        throw ToolDataError{QStringLiteral("Invalid password")};
+
+    const int day = WholeDay(DateToDays(date));
+    std::unique_ptr<TDaysMeals> log;
+    try {
+        log = readDay(*u, day);
+    } catch (const EHalvoraError&) {
+        throw ToolDataError{QStringLiteral("the food log of %1 is damaged").arg(a.positional[1])};
+    }
+    QByteArray out = csvRow(QStringList{QStringLiteral("meal"), QStringLiteral("food"),
+                                        QStringLiteral("amount"), QStringLiteral("unit")} +
+                            kFigureColumns);
+    TDietComp total;
+    if (log) {
+        for (const auto& meal : log->Meals)
+            for (const auto& f : meal->WFL) {
+                const TDietComp d = f->GetDietComp();
+                total += d;
+                out +=
+                    csvRow(QStringList{meal->MealName, f->Name, f->WModifierString, unitText(*f)} +
+                           figures(d));
+            }
+    }
+    out += csvRow(QStringList{QStringLiteral("Total"), QString(), QString(), QString()} +
+                  figures(total));
+    io.out.write(out);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void loadFoods() {
+    const QString folder = GetDataFolder();
+    if (!QFileInfo::exists(folder + QStringLiteral("foods.dat")))
+        throw ToolDataError{QStringLiteral("no food database (foods.dat) in %1").arg(folder)};
+    LoadFoodFile();
+    if (QFileInfo::exists(folder + QStringLiteral("UA.DAT")))
+        LoadUserFoods();
+    else
+        AddCategory(QStringLiteral("User-Added Foods"));
+    AddCategory(QStringLiteral("Recipes"));
+    if (QFileInfo::exists(folder + QStringLiteral("RBOX.DAT"))) {
+        OpenRecipeFile();
+        LoadRecipes();
+        CloseRecipeFile();
+    }
+}
+
+const TFoodItem* findFood(const QString& name) {
+    const QString upper = name.toUpper();
+    for (const auto& c : FoodTree()->Categories)
+        for (const auto& f : c->FList)
+            if (f->UpperName() == upper)
+                return f.get();
+    return nullptr;
+}
+
+int servingCommand(const QStringList& args, DataToolIO& io) {
+    const QStringList targets = {QStringLiteral("quantity"), QStringLiteral("protein"),
+                                 QStringLiteral("fat"), QStringLiteral("carbs"),
+                                 QStringLiteral("kcal")};
+    ToolArgs a;
+    QStringList valueOptions = targets;
+    valueOptions << QStringLiteral("unit") << QStringLiteral("data");
+    QStringList rest;
+    bool ingredient = false;
+    for (const QString& s : args) {
+        if (s == QLatin1String("--ingredient"))
+            ingredient = true;
+        else
+            rest << s;
+    }
+    if (!a.parse(rest, valueOptions) || a.positional.size() != 1)
+        throw ToolUsageError{};
+    int given = 0;
+    for (const QString& t : targets)
+        given += a.has(t) ? 1 : 0;
+    if (given > 1)
+        throw ToolUsageError{
+            QStringLiteral("give one of --quantity, --protein, --fat, --carbs, --kcal")};
+    UseDataFolderOption(a);
+    SettingsInUse settings;
+    struct Cleanup {
+        ~Cleanup() { FreeFoodDatabase(); }
+    } cleanup;
+    loadFoods();
+    const TFoodItem* food = findFood(a.positional[0]);
+    if (!food)
+        throw ToolDataError{QStringLiteral("no food named %1").arg(a.positional[0])};
+
+    MessagesToErr dialogs(io.err);
+    auto item = MakeLoggedFood(*food, 0);
+    TServingEdit edit(*item, ingredient ? TServingMode::Ingredient : TServingMode::Log);
+    if (a.has(QStringLiteral("unit"))) {
+        const int u = edit.UnitChoices().indexOf(a.value(QStringLiteral("unit")));
+        if (u < 0)
+            throw ToolDataError{QStringLiteral("%1 has no unit %2")
+                                    .arg(food->Name, a.value(QStringLiteral("unit")))};
+        edit.ChooseUnit(u);
+    }
+    bool ok = true;
+    if (a.has(QStringLiteral("quantity")))
+        ok = edit.CommitQuantity(a.value(QStringLiteral("quantity")));
+    const struct {
+        const char* option;
+        TServingTarget field;
+    } fields[] = {{"protein", TServingTarget::Protein},
+                  {"fat", TServingTarget::Fat},
+                  {"carbs", TServingTarget::Carbs},
+                  {"kcal", TServingTarget::Calories}};
+    for (const auto& f : fields)
+        if (a.has(QString::fromLatin1(f.option)))
+            ok = edit.LogByTarget(f.field, a.value(QString::fromLatin1(f.option)));
+    if (!ok) {
+        io.err.flush();
+        return 1;
+    }
+    const int u = edit.SelectedUnit();
+    QByteArray out = csvRow(
+        QStringList{QStringLiteral("food"), QStringLiteral("amount"), QStringLiteral("unit")} +
+        kFigureColumns);
+    out += csvRow(QStringList{item->Name, item->WModifierString,
+                              u >= 0 ? edit.UnitChoices()[u] : QStringLiteral("grams")} +
+                  figures(edit.Serving()));
+    io.out.write(out);
+    return 0;
+}
+
+} // namespace
+
+void AddFoodLogCommands(std::vector<ToolCommandInfo>& commands) {
+    commands.push_back({QStringLiteral("foodlog"),
+                        QStringLiteral("foodlog ACCOUNT DAY [--data DIR] [--password P]"),
+                        foodLogCommand});
+    commands.push_back({QStringLiteral("serving"),
+                        QStringLiteral("serving FOOD [--unit NAME] [--quantity Q | --protein G | "
+                                       "--fat G | --carbs G | --kcal E] [--ingredient] "
+                                       "[--data DIR]"),
+                        servingCommand});
+}
