@@ -2,6 +2,8 @@
 // same core as the application.
 #pragma once
 
+#include "base/DialogService.h"
+
 #include <QHash>
 #include <QStringList>
 #include <QTextStream>
@@ -67,5 +69,22 @@ QString ToolNumber(double value, int decimals = 6);
 // another: a backslash is doubled, a tab, line feed and carriage return become \t, \n and \r,
 // any other control character (and the Unicode line and paragraph separators) \xHH or \uHHHH.
 QString EscapeControls(const QString& s);
+// While it lives, the core's messages go to `err`, one line each, and questions answer No.
+class ToolDialogs : public DialogService {
+public:
+    explicit ToolDialogs(QTextStream& err) : fErr(err) { SetDialogService(this); }
+    ~ToolDialogs() override { SetDialogService(nullptr); }
+    void Warning(const QString& text) override { fErr << text << "\n"; }
+    void Information(const QString& text) override { fErr << text << "\n"; }
+    void Error(const QString& text) override { fErr << text << "\n"; }
+    bool Question(const QString&) override { return false; }
+    TAnswer QuestionAll(const QString&) override { return TAnswer::No; }
+    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    QTextStream& fErr;
+};
+
 // A warning line on standard error: "halvora-data: warning: " + text.
 void ToolWarning(DataToolIO& io, const QString& text);

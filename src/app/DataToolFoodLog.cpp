@@ -25,23 +25,6 @@ namespace {
 constexpr qint32 kFoodLogSignature = 394857;
 constexpr qint32 kFoodLogRecord = 12;
 
-// Messages of the core go to standard error; questions answer No.
-class MessagesToErr : public DialogService {
-public:
-    explicit MessagesToErr(QTextStream& err) : fErr(err) { SetDialogService(this); }
-    ~MessagesToErr() override { SetDialogService(nullptr); }
-    void Warning(const QString& text) override { fErr << text << "\n"; }
-    void Information(const QString& text) override { fErr << text << "\n"; }
-    void Error(const QString& text) override { fErr << text << "\n"; }
-    bool Question(const QString&) override { return false; }
-    TAnswer QuestionAll(const QString&) override { return TAnswer::No; }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-private:
-    QTextStream& fErr;
-};
-
 // The live settings when the tool runs without them (number texts need them).
 class SettingsInUse {
 public:
@@ -217,7 +200,7 @@ int servingCommand(const QStringList& args, DataToolIO& io) {
     if (!food)
         throw ToolDataError{QStringLiteral("no food named %1").arg(a.positional[0])};
 
-    MessagesToErr dialogs(io.err);
+    ToolDialogs dialogs(io.err);
     auto item = MakeLoggedFood(*food, 0);
     TServingEdit edit(*item, ingredient ? TServingMode::Ingredient : TServingMode::Log);
     if (a.has(QStringLiteral("unit"))) {

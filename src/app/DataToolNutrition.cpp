@@ -23,23 +23,6 @@
 
 namespace {
 
-// Messages of the core go to standard error, one line each; questions answer No.
-class ErrorStreamDialogs : public DialogService {
-public:
-    explicit ErrorStreamDialogs(QTextStream& err) : fErr(err) { SetDialogService(this); }
-    ~ErrorStreamDialogs() override { SetDialogService(nullptr); }
-    void Warning(const QString& text) override { fErr << text << "\n"; }
-    void Information(const QString& text) override { fErr << text << "\n"; }
-    void Error(const QString& text) override { fErr << text << "\n"; }
-    bool Question(const QString&) override { return false; }
-    TAnswer QuestionAll(const QString&) override { return TAnswer::No; }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-private:
-    QTextStream& fErr;
-};
-
 // A storage error of a file that the command cannot do without, as the tool reports it.
 [[noreturn]] void failOnFile(const QString& path, const std::exception& e) {
     const auto* h = dynamic_cast<const EHalvoraError*>(&e);
@@ -124,7 +107,7 @@ int search(const QStringList& args, DataToolIO& io) {
         throw ToolDataError{QStringLiteral("no category %1 (there are %2)")
                                 .arg(category)
                                 .arg(FoodTree()->Categories.size())};
-    ErrorStreamDialogs dialogs(io.err);
+    ToolDialogs dialogs(io.err);
     TSearchResults hits;
     SearchFoods(hits, a.positional[0].trimmed(), category, true);
     QByteArray out;
