@@ -172,6 +172,7 @@ bool TFoodLogSession::Close(bool ok) {
         if (!closeDoc(i, ok))
             return false;
     fClosed = true;
+    fHitOrder.clear();
     fHits.clear();
     CloseFoodLogFiles();
     CommitFrequentFoods();
@@ -281,8 +282,8 @@ std::vector<TLogRow> TFoodLogSession::Rows(int tab) const {
         return rows;
     }
     if (tab == kSearchTab) {
-        for (auto& h : fHits)
-            foodRow(h);
+        for (TSFoodItem* h : fHitOrder)
+            foodRow(*h);
         return rows;
     }
     const int d = tab - kFirstDocumentTab;
@@ -370,8 +371,12 @@ void TFoodLogSession::Find(const QString& text, int categoryChoice) {
 }
 
 void TFoodLogSession::rerunSearch(bool messages) {
+    fHitOrder.clear();
     fHits.clear();
     SearchFoods(fHits, fQuery, fCategory, messages);
+    fHitOrder.reserve(fHits.size());
+    for (TSFoodItem& h : fHits)
+        fHitOrder.push_back(&h);
 }
 
 void TFoodLogSession::SortHits(TFoodColumn column) {
@@ -379,9 +384,10 @@ void TFoodLogSession::SortHits(TFoodColumn column) {
     fSortDescending = c == fSortColumn ? !fSortDescending : false;
     fSortColumn = c;
     const bool desc = fSortDescending;
-    std::stable_sort(fHits.begin(), fHits.end(), [column, desc](const auto& a, const auto& b) {
-        return desc ? FoodColumnLess(b, a, column) : FoodColumnLess(a, b, column);
-    });
+    std::stable_sort(
+        fHitOrder.begin(), fHitOrder.end(), [column, desc](const auto* a, const auto* b) {
+            return desc ? FoodColumnLess(*b, *a, column) : FoodColumnLess(*a, *b, column);
+        });
 }
 
 void TFoodLogSession::SortFavorites(TFoodColumn column) {
@@ -706,6 +712,7 @@ void TFoodLogSession::DeleteFood() {
                             QStringLiteral("?")))
         return;
     DeleteUserFood(*food);
+    fHitOrder.clear();
     fHits.clear(); // the hits point at the food
     if (TFoodList* list = UserFoodsCategory())
         std::erase_if(list->FList, [food](const auto& f) { return f.get() == food; });

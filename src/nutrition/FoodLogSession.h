@@ -152,7 +152,8 @@ public:
 
     // Search.
     void Find(const QString& text, int categoryChoice);
-    const TSearchResults& Hits() const { return fHits; }
+    // The search hits in the order shown (pointers into the results).
+    const std::vector<TSFoodItem*>& Hits() const { return fHitOrder; }
     // Sorts the search hits by a column; the same column again reverses the direction.
     void SortHits(TFoodColumn column);
     // Sorts the frequent foods by a column of the favourites tab: ascending, or descending when
@@ -215,6 +216,7 @@ private:
     int fShownTab = kFirstDocumentTab;
     std::vector<int> fSelected;
     TSearchResults fHits;
+    std::vector<TSFoodItem*> fHitOrder;
     QString fQuery;
     int fCategory = -1;
     int fSortColumn = -1;

@@ -6,8 +6,6 @@
 
 #include <QStringList>
 
-class XMLDB;
-
 // Module start-up could not go on; the message names the file or folder and is meant for the
 // user as it is.
 HALVORA_DECLARE_ERROR(EStartupError, EHalvoraError)
