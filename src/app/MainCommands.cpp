@@ -91,6 +91,28 @@ const TMainCommand* FindMainCommand(const QString& objectName) {
     return nullptr;
 }
 
+QString ToolBarText(const TMainCommand& command) {
+    static const struct {
+        const char* objectName;
+        const char* text;
+    } kShort[] = {
+        {"foodLogsAction", "Food"},
+        {"trainingLogsAction", "Training"},
+        {"activitiesLogAction", "Activities"},
+        {"bodyweightLogAction", "Weigh In"},
+        {"measurementsAction", "Measures"},
+        {"recoveryAction", "Recovery"},
+        {"reportsAction", "Reports"},
+        {"graphsAction", "Graphs"},
+        {"fluctuationsAction", "Balance"},
+        {"trainingGraphsAction", "Training Graphs"},
+    };
+    for (const auto& s : kShort)
+        if (qstrcmp(s.objectName, command.objectName) == 0)
+            return QString::fromLatin1(s.text);
+    return QString::fromUtf8(command.caption);
+}
+
 QString UnavailableCommandText() {
     return QStringLiteral("Available in a later version");
 }

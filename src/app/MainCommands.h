@@ -47,6 +47,8 @@ using TMainCommandHandler = std::function<void(QWidget* parent, double day)>;
 // disabled.
 using TMainCommandHandlers = QHash<QString, TMainCommandHandler>;
 
+// The short text of a command's tool button.
+QString ToolBarText(const TMainCommand& command);
 // The tooltip of a command that has no handler yet.
 QString UnavailableCommandText();
 // The menu title (with its mnemonic).

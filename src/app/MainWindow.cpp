@@ -190,6 +190,10 @@ void TFMainForm::buildMenus() {
             }
             fActions.insert(name, a);
             if (c.toolBar) {
+                // The tool button shows a short text and the menu caption as its tooltip.
+                a->setIconText(ToolBarText(c));
+                if (a->isEnabled())
+                    a->setToolTip(QString::fromUtf8(c.caption));
                 fToolBar->addAction(a);
             }
         }
