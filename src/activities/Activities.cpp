@@ -62,6 +62,14 @@ void TSport::CopyFromXML(const XMLNode& x) {
     DefaultPeriod = period;
 }
 
+const QString& TSport::UpperActivity() const {
+    if (!fUpperOf.isSharedWith(Activity)) {
+        fUpperOf = Activity;
+        fUpper = Activity.toUpper();
+    }
+    return fUpper;
+}
+
 void OpenActivityFile() {
     gFile.Open(activityFilePath());
 }
@@ -136,10 +144,8 @@ QStringList ActivitySearchWords(const QString& text) {
     return FoodQueryWords(text.trimmed());
 }
 
-int ActivityMatchPosition(const QStringList& words, const QString& name) {
-    if (words.isEmpty())
-        return 0;
-    const QString upper = name.toUpper();
+namespace {
+int upperMatchPosition(const QStringList& words, const QString& upper) {
     int best = 0;
     for (const QString& w : words) {
         const int pos = WordStartPos(w, upper);
@@ -150,6 +156,11 @@ int ActivityMatchPosition(const QStringList& words, const QString& name) {
             best = pos;
     }
     return best;
+}
+} // namespace
+
+int ActivityMatchPosition(const QStringList& words, const QString& name) {
+    return words.isEmpty() ? 0 : upperMatchPosition(words, name.toUpper());
 }
 
 bool ActivityWordsMatch(const QString& text, const QString& name, int* position) {
@@ -171,7 +182,7 @@ TActivityFilter FilterActivities(const TSportList& list, const QString& text) {
     }
     int bestPos = 0;
     for (const auto& s : list) {
-        const int pos = ActivityMatchPosition(words, s->Activity);
+        const int pos = upperMatchPosition(words, s->UpperActivity());
         if (pos == 0)
             continue;
         if (bestPos == 0 || pos < bestPos) {

@@ -29,6 +29,13 @@ public:
     // Reads the stored form (SID is left as it is); a document of another kind or without one of
     // the three attributes raises EInvalidXMLFile.
     void CopyFromXML(const XMLNode& x);
+
+    // The name upper-cased, as the search compares it; kept until the name changes.
+    const QString& UpperActivity() const;
+
+private:
+    mutable QString fUpperOf;
+    mutable QString fUpper;
 };
 
 using TSportList = std::vector<std::unique_ptr<TSport>>;

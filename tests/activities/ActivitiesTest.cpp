@@ -234,6 +234,14 @@ TEST(ActivityWords, FilterListsMatchesInOrderAndPicksTheEarliestWordStart) {
     EXPECT_TRUE(none.Shown.empty());
     EXPECT_EQ(none.Best, -1);
 
+    // A changed name is searched as it is now, however it was changed.
+    list[3]->Activity = QStringLiteral("Running track");
+    list[0]->Activity.replace(QStringLiteral("running"), QStringLiteral("cycling"));
+    const auto renamed = FilterActivities(list, QStringLiteral("run"));
+    ASSERT_EQ(renamed.Shown.size(), 4u);
+    EXPECT_EQ(renamed.Shown[0]->Activity, QStringLiteral("Running, 6 mph"));
+    EXPECT_EQ(renamed.Shown[2]->Activity, QStringLiteral("Running track"));
+
     const auto all = FilterActivities(list, QStringLiteral("  "));
     EXPECT_EQ(all.Shown.size(), list.size());
     EXPECT_EQ(all.Best, -1);
