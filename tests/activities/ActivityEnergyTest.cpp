@@ -2,6 +2,8 @@
 #include "TestAccount.h"
 #include "activities/Activities.h"
 #include "base/Configurator.h"
+#include "energy/CalorieStat.h"
+#include "storage/PData.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -191,8 +193,20 @@ TEST_F(ActivityRMRTest, TodaysRMRIsThatOfTheUserOnTheDay) {
     const TActivityEnergyTexts t = ActivityEnergyTexts(4, 60, rmr, eCalories);
     EXPECT_EQ(t.Burned, QStringLiteral("220"));
     EXPECT_EQ(t.Added, QStringLiteral("154"));
-    // A day without its own record uses today's RMR.
-    EXPECT_NEAR(DayActivityRMR(Clock::Today() - 3), rmr, 0.01);
+    // A day without its own record, or whose record holds no weight, uses today's RMR.
+    const double day = Clock::Today() - 3;
+    EXPECT_NEAR(DayActivityRMR(day), rmr, 0.01);
+    TDBC* r = GetCollectionRecord(112, day);
+    r->Load();
+    r->Data<TCalStat>()->PW = -1;
+    r->Save();
+    EXPECT_NEAR(DayActivityRMR(day), rmr, 0.01);
+    // A day whose record holds a weight uses that day's own RMR.
+    r->Data<TCalStat>()->PW = 90;
+    r->Save();
+    const double heavier = DayActivityRMR(day);
+    EXPECT_GT(heavier, rmr + 100);
+    EXPECT_EQ(heavier, GetRMROnDate(day));
 }
 
 } // namespace
