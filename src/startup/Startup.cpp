@@ -1,6 +1,7 @@
 #include "startup/Startup.h"
 
 #include "accounts/UsersData.h"
+#include "activities/Activities.h"
 #include "base/Configurator.h"
 #include "base/DataFolder.h"
 #include "base/DialogService.h"
@@ -117,13 +118,14 @@ void LoadSharedDictionaries() {
     }
     CloseMenusFile();
 
-    openAndClose("SAA.DAT", 95739423);
+    LoadActivities();
     openAndClose("GDDB.DAT", 94387390);
     openAndClose("PWTD.DAT", 482319762);
     OpenHelpDatabase();
 }
 
 void FreeSharedDictionaries() {
+    FreeActivities();
     gLoaded = false;
 }
 

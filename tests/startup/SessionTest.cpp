@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "TestAccount.h"
 #include "TestSupport.h"
+#include "activities/Activities.h"
 #include "base/Configurator.h"
 #include "base/DataFolder.h"
 #include "base/HelpSystem.h"
@@ -116,6 +117,10 @@ TEST_F(SessionTest, SharedDictionariesNeedTheFoodFile) {
          {"UA.DAT", "RBOX.DAT", "FM.DAT", "SAA.DAT", "GDDB.DAT", "PWTD.DAT", "Help.dat"})
         EXPECT_EQ(ReadFileBytes(dir.file(QString::fromLatin1(f))).size(), 8) << f;
     EXPECT_TRUE(HelpDatabaseOpen());
+    ASSERT_TRUE(Activities());
+    EXPECT_TRUE(Activities()->empty());
+    FreeSharedDictionaries();
+    EXPECT_EQ(Activities(), nullptr);
 }
 
 TEST_F(SessionTest, StringStoreEntries) {
