@@ -16,6 +16,7 @@
 #include "startup/UpgradeData.h"
 #include "storage/PData.h"
 #include "storage/XMLDatabase.h"
+#include "training/ExerciseDictionary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -118,12 +119,13 @@ void LoadSharedDictionaries() {
     CloseMenusFile();
 
     openAndClose("SAA.DAT", 95739423);
-    openAndClose("GDDB.DAT", 94387390);
+    LoadExerciseDictionary();
     openAndClose("PWTD.DAT", 482319762);
     OpenHelpDatabase();
 }
 
 void FreeSharedDictionaries() {
+    FreeExerciseDictionary();
     gLoaded = false;
 }
 
