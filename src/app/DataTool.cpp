@@ -87,6 +87,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddHelpCommands(commands);
     AddDashboardCommands(commands);
     AddExchangeCommands(commands);
+    AddTrainingCommands(commands);
     return commands;
 }
 

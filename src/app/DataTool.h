@@ -55,6 +55,7 @@ void AddNutritionCommands(std::vector<ToolCommandInfo>& commands);
 void AddHelpCommands(std::vector<ToolCommandInfo>& commands);
 void AddDashboardCommands(std::vector<ToolCommandInfo>& commands);
 void AddExchangeCommands(std::vector<ToolCommandInfo>& commands);
+void AddTrainingCommands(std::vector<ToolCommandInfo>& commands);
 // The single-instance lock that restore takes and backup looks at (tests use their own).
 void SetProgramLockName(const QString& name);
 

@@ -100,16 +100,7 @@ ushort foldASCII(QChar c) {
 }
 
 bool nameBefore(const std::unique_ptr<TDrill>& a, const std::unique_ptr<TDrill>& b) {
-    const QString& x = a->Name;
-    const QString& y = b->Name;
-    const qsizetype n = std::min(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const ushort cx = foldASCII(x[i]);
-        const ushort cy = foldASCII(y[i]);
-        if (cx != cy)
-            return cx < cy;
-    }
-    return x.size() < y.size();
+    return ExerciseNameBefore(*a, *b);
 }
 
 bool isFilterSeparator(QChar c) {
@@ -362,6 +353,19 @@ bool ExerciseNameTaken(const QString& name, qint32 did) {
 void SortExercises() {
     if (gDict)
         std::stable_sort(gDict->active.begin(), gDict->active.end(), nameBefore);
+}
+
+bool ExerciseNameBefore(const TDrill& a, const TDrill& b) {
+    const QString& x = a.Name;
+    const QString& y = b.Name;
+    const qsizetype n = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const ushort cx = foldASCII(x[i]);
+        const ushort cy = foldASCII(y[i]);
+        if (cx != cy)
+            return cx < cy;
+    }
+    return x.size() < y.size();
 }
 
 bool FilterMatch(const QString& text, const QString& filter) {

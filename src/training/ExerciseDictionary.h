@@ -120,6 +120,8 @@ void DeleteExercise(TDrill& d);
 bool ExerciseNameTaken(const QString& name, qint32 did);
 // Orders the active list by name, ASCII letters folded.
 void SortExercises();
+// The order SortExercises keeps.
+bool ExerciseNameBefore(const TDrill& a, const TDrill& b);
 
 struct TExerciseFilter {
     QString Name, Muscles, Equipment, Movement;
