@@ -94,8 +94,9 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         QAction* a = w.CommandAction(QLatin1String(c.objectName));
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->isEnabled(), expectedEnabled.contains(QLatin1String(c.objectName)));
-        if (!a->isEnabled())
+        if (!a->isEnabled()) {
             EXPECT_EQ(a->toolTip(), QStringLiteral("Available in a later version"));
+        }
     }
 }
 
