@@ -88,6 +88,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddHelpCommands(commands);
     AddDashboardCommands(commands);
     AddExchangeCommands(commands);
+    AddTrainingCommands(commands);
     return commands;
 }
 

@@ -58,6 +58,7 @@ void AddHelpCommands(std::vector<ToolCommandInfo>& commands);
 void AddDashboardCommands(std::vector<ToolCommandInfo>& commands);
 void AddExchangeCommands(std::vector<ToolCommandInfo>& commands);
 void AddFoodLogCommands(std::vector<ToolCommandInfo>& commands);
+void AddTrainingCommands(std::vector<ToolCommandInfo>& commands);
 // The single-instance lock that restore takes and backup looks at (tests use their own).
 void SetProgramLockName(const QString& name);
 

@@ -17,6 +17,7 @@
 #include "startup/UpgradeData.h"
 #include "storage/PData.h"
 #include "storage/XMLDatabase.h"
+#include "training/ExerciseDictionary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,13 +120,14 @@ void LoadSharedDictionaries() {
     CloseMenusFile();
 
     LoadActivities();
-    openAndClose("GDDB.DAT", 94387390);
+    LoadExerciseDictionary();
     openAndClose("PWTD.DAT", 482319762);
     OpenHelpDatabase();
 }
 
 void FreeSharedDictionaries() {
     FreeActivities();
+    FreeExerciseDictionary();
     gLoaded = false;
 }
 

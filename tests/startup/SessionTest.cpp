@@ -113,9 +113,10 @@ TEST_F(SessionTest, SharedDictionariesNeedTheFoodFile) {
                 GetDataPassword());
     LoadSharedDictionaries();
     EXPECT_TRUE(SharedDictionariesLoaded());
-    for (const char* f :
-         {"UA.DAT", "RBOX.DAT", "FM.DAT", "SAA.DAT", "GDDB.DAT", "PWTD.DAT", "Help.dat"})
+    for (const char* f : {"UA.DAT", "RBOX.DAT", "FM.DAT", "SAA.DAT", "PWTD.DAT", "Help.dat"})
         EXPECT_EQ(ReadFileBytes(dir.file(QString::fromLatin1(f))).size(), 8) << f;
+    // The exercise dictionary stores its seven classifications when the file has none.
+    EXPECT_EQ(XMLDB(dir.file(QStringLiteral("GDDB.DAT")), 94387390).Count(), 7);
     EXPECT_TRUE(HelpDatabaseOpen());
     ASSERT_TRUE(Activities());
     EXPECT_TRUE(Activities()->empty());
