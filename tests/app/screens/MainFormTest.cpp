@@ -171,3 +171,17 @@ TEST(MainCommands, MnemonicsPreferWordStartsAndSkipTakenLetters) {
     for (const auto& c : cases)
         EXPECT_EQ(WithMnemonics(c.in, c.taken), c.out) << c.in.join('|').toStdString();
 }
+
+TEST_F(MainFormTest, YesToTheWeighInQuestionOpensTheLogAtToday) {
+    TFMainForm w;
+    w.RunActivationSequence();
+    w.Calendar()->setSelectedDate(DaysToDate(Clock::Today()).addDays(-9));
+    QDate shown;
+    onScreen = [&](QDialog& d) {
+        if (auto* date = d.findChild<QDateEdit*>(QStringLiteral("weighInDateEdit")))
+            shown = date->date();
+    };
+    Q_EMIT w.Dashboard()->WeighInRequested();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TFBodyweightLog")});
+    EXPECT_EQ(shown, DaysToDate(Clock::Today()));
+}
