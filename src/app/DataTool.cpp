@@ -50,6 +50,23 @@ QString ToolNumber(double value, int decimals) {
     return s;
 }
 
+QString ToolCsvField(const QString& text) {
+    const QString s = EscapeControls(text);
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
+        !s.startsWith(QLatin1Char(' ')) && !s.endsWith(QLatin1Char(' ')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QByteArray ToolCsvRow(const QStringList& fields) {
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << ToolCsvField(f);
+    return quoted.join(QLatin1Char(',')).toUtf8() + '\n';
+}
+
 QString EscapeControls(const QString& s) {
     QString out;
     out.reserve(s.size());

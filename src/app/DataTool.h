@@ -70,6 +70,12 @@ QString ToolNumber(double value, int decimals = 6);
 // another: a backslash is doubled, a tab, line feed and carriage return become \t, \n and \r,
 // any other control character (and the Unicode line and paragraph separators) \xHH or \uHHHH.
 QString EscapeControls(const QString& s);
+// One CSV field (RFC 4180): control characters escaped as EscapeControls does, so that a row
+// stays one line, then quoted when it holds a comma, a double quote or a blank at either end.
+QString ToolCsvField(const QString& text);
+// A CSV row of those fields, ended by a line feed.
+QByteArray ToolCsvRow(const QStringList& fields);
+
 // While it lives, the core's messages go to `err`, one line each, and questions answer No.
 class ToolDialogs : public DialogService {
 public:

@@ -41,22 +41,6 @@ private:
     bool fStarted;
 };
 
-QString csvField(const QString& s) {
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-        !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-QByteArray csvRow(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& f : fields)
-        quoted << csvField(f);
-    return quoted.join(QLatin1Char(',')).toUtf8() + '\n';
-}
-
 QStringList figures(const TDietComp& d) {
     return {ToolNumber(d.G), ToolNumber(d.Calories), ToolNumber(d.P), ToolNumber(d.F),
             ToolNumber(d.C), ToolNumber(d.A),        ToolNumber(d.Fi)};
@@ -119,22 +103,22 @@ int foodLogCommand(const QStringList& args, DataToolIO& io) {
     } catch (const EHalvoraError&) {
         throw ToolDataError{QStringLiteral("the food log of %1 is damaged").arg(a.positional[1])};
     }
-    QByteArray out = csvRow(QStringList{QStringLiteral("meal"), QStringLiteral("food"),
-                                        QStringLiteral("amount"), QStringLiteral("unit")} +
-                            kFigureColumns);
+    QByteArray out = ToolCsvRow(QStringList{QStringLiteral("meal"), QStringLiteral("food"),
+                                            QStringLiteral("amount"), QStringLiteral("unit")} +
+                                kFigureColumns);
     TDietComp total;
     if (log) {
         for (const auto& meal : log->Meals)
             for (const auto& f : meal->WFL) {
                 const TDietComp d = f->GetDietComp();
                 total += d;
-                out +=
-                    csvRow(QStringList{meal->MealName, f->Name, f->WModifierString, unitText(*f)} +
-                           figures(d));
+                out += ToolCsvRow(
+                    QStringList{meal->MealName, f->Name, f->WModifierString, unitText(*f)} +
+                    figures(d));
             }
     }
-    out += csvRow(QStringList{QStringLiteral("Total"), QString(), QString(), QString()} +
-                  figures(total));
+    out += ToolCsvRow(QStringList{QStringLiteral("Total"), QString(), QString(), QString()} +
+                      figures(total));
     io.out.write(out);
     return 0;
 }
@@ -228,12 +212,12 @@ int servingCommand(const QStringList& args, DataToolIO& io) {
         return 1;
     }
     const int u = edit.SelectedUnit();
-    QByteArray out = csvRow(
+    QByteArray out = ToolCsvRow(
         QStringList{QStringLiteral("food"), QStringLiteral("amount"), QStringLiteral("unit")} +
         kFigureColumns);
-    out += csvRow(QStringList{item->Name, item->WModifierString,
-                              u >= 0 ? edit.UnitChoices()[u] : QStringLiteral("grams")} +
-                  figures(edit.Serving()));
+    out += ToolCsvRow(QStringList{item->Name, item->WModifierString,
+                                  u >= 0 ? edit.UnitChoices()[u] : QStringLiteral("grams")} +
+                      figures(edit.Serving()));
     io.out.write(out);
     return 0;
 }

@@ -126,25 +126,6 @@ int search(const QStringList& args, DataToolIO& io) {
 
 // ---------------------------------------------------------------------------------------------
 
-// One CSV field: control characters escaped (so that a row is always one line), then quoted as
-// RFC 4180 has it when it holds a comma, a double quote or a blank at either end.
-QString csvField(const QString& text) {
-    const QString s = EscapeControls(text);
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-        !s.startsWith(QLatin1Char(' ')) && !s.endsWith(QLatin1Char(' ')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-QByteArray csvRow(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& f : fields)
-        quoted << csvField(f);
-    return quoted.join(QLatin1Char(',')).toUtf8() + '\n';
-}
-
 QString isoDate(double d) {
     return DaysToDate(d).toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -157,31 +138,32 @@ TUser* findAccount(const QString& key) {
 }
 
 QByteArray exportEnergy() {
-    QByteArray out =
-        csvRow({QStringLiteral("date"), QStringLiteral("E"), QStringLiteral("P"),
-                QStringLiteral("F"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("Fi"),
-                QStringLiteral("AC"), QStringLiteral("CalsPerKg"), QStringLiteral("PW"),
-                QStringLiteral("RMR"), QStringLiteral("PAL"), QStringLiteral("TEF"),
-                QStringLiteral("SECE"), QStringLiteral("TDEE"), QStringLiteral("Balance")});
+    QByteArray out = ToolCsvRow(
+        {QStringLiteral("date"), QStringLiteral("E"), QStringLiteral("P"), QStringLiteral("F"),
+         QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("Fi"), QStringLiteral("AC"),
+         QStringLiteral("CalsPerKg"), QStringLiteral("PW"), QStringLiteral("RMR"),
+         QStringLiteral("PAL"), QStringLiteral("TEF"), QStringLiteral("SECE"),
+         QStringLiteral("TDEE"), QStringLiteral("Balance")});
     for (const auto& r : Collection(112)) {
         r->Load();
         TCalStat& s = *r->Data<TCalStat>();
-        out += csvRow({isoDate(r->IDDate), ToolNumber(s.E), ToolNumber(s.P), ToolNumber(s.F),
-                       ToolNumber(s.C), ToolNumber(s.A), ToolNumber(s.Fi), ToolNumber(s.AC),
-                       QString::number(s.CalsPerKg), ToolNumber(s.PW), ToolNumber(s.GetRMR()),
-                       ToolNumber(s.GetPAL()), ToolNumber(s.GetTEF()), ToolNumber(s.GetSECE()),
-                       ToolNumber(s.GetTDEE()), ToolNumber(s.GetCalBalance())});
+        out += ToolCsvRow({isoDate(r->IDDate), ToolNumber(s.E), ToolNumber(s.P), ToolNumber(s.F),
+                           ToolNumber(s.C), ToolNumber(s.A), ToolNumber(s.Fi), ToolNumber(s.AC),
+                           QString::number(s.CalsPerKg), ToolNumber(s.PW), ToolNumber(s.GetRMR()),
+                           ToolNumber(s.GetPAL()), ToolNumber(s.GetTEF()), ToolNumber(s.GetSECE()),
+                           ToolNumber(s.GetTDEE()), ToolNumber(s.GetCalBalance())});
     }
     return out;
 }
 
 QByteArray exportWeights() {
-    QByteArray out = csvRow({QStringLiteral("date"), QStringLiteral("weight_kg"),
-                             QStringLiteral("body_fat_percent"), QStringLiteral("restart")});
+    QByteArray out = ToolCsvRow({QStringLiteral("date"), QStringLiteral("weight_kg"),
+                                 QStringLiteral("body_fat_percent"), QStringLiteral("restart")});
     for (const TWeightData& w : CopyWeighIns())
-        out += csvRow({isoDate(w.WeighInDate), ToolNumber(w.Weight),
-                       w.BodyFatPerc == -1 ? QString() : ToolNumber(w.BodyFatPerc),
-                       w.RestartCalorieEstimations ? QStringLiteral("1") : QStringLiteral("0")});
+        out +=
+            ToolCsvRow({isoDate(w.WeighInDate), ToolNumber(w.Weight),
+                        w.BodyFatPerc == -1 ? QString() : ToolNumber(w.BodyFatPerc),
+                        w.RestartCalorieEstimations ? QStringLiteral("1") : QStringLiteral("0")});
     return out;
 }
 
@@ -227,12 +209,12 @@ std::map<int, std::unique_ptr<TDaysMeals>> readFoodLogs(const TUser& u, DataTool
 }
 
 QByteArray exportFoods(const TUser& u, DataToolIO& io) {
-    QByteArray out =
-        csvRow({QStringLiteral("date"), QStringLiteral("meal"), QStringLiteral("meal_time"),
-                QStringLiteral("food"), QStringLiteral("quantity"), QStringLiteral("unit"),
-                QStringLiteral("grams"), QStringLiteral("energy_kcal"), QStringLiteral("protein_g"),
-                QStringLiteral("fat_g"), QStringLiteral("carbohydrate_g"),
-                QStringLiteral("alcohol_g"), QStringLiteral("fiber_g")});
+    QByteArray out = ToolCsvRow(
+        {QStringLiteral("date"), QStringLiteral("meal"), QStringLiteral("meal_time"),
+         QStringLiteral("food"), QStringLiteral("quantity"), QStringLiteral("unit"),
+         QStringLiteral("grams"), QStringLiteral("energy_kcal"), QStringLiteral("protein_g"),
+         QStringLiteral("fat_g"), QStringLiteral("carbohydrate_g"), QStringLiteral("alcohol_g"),
+         QStringLiteral("fiber_g")});
     for (const auto& [day, log] : readFoodLogs(u, io)) {
         for (const auto& meal : log->Meals) {
             const QString time = DayFractionToTime(meal->TOD).toString(QStringLiteral("HH:mm"));
@@ -240,10 +222,10 @@ QByteArray exportFoods(const TUser& u, DataToolIO& io) {
                 const TDietComp d = f->GetDietComp();
                 const QString unit =
                     f->IsGramsUnit() ? QStringLiteral("grams") : f->Weights[f->WIndex].Name;
-                out +=
-                    csvRow({isoDate(day), meal->MealName, time, f->Name, f->WModifierString, unit,
-                            ToolNumber(d.G), ToolNumber(d.Calories), ToolNumber(d.P),
-                            ToolNumber(d.F), ToolNumber(d.C), ToolNumber(d.A), ToolNumber(d.Fi)});
+                out += ToolCsvRow({isoDate(day), meal->MealName, time, f->Name, f->WModifierString,
+                                   unit, ToolNumber(d.G), ToolNumber(d.Calories), ToolNumber(d.P),
+                                   ToolNumber(d.F), ToolNumber(d.C), ToolNumber(d.A),
+                                   ToolNumber(d.Fi)});
             }
         }
     }

@@ -11,25 +11,6 @@
 
 namespace {
 
-// One CSV field (RFC 4180): control characters escaped so that a row stays one line, quoted
-// when it holds a comma, a double quote or a blank at either end.
-QString csvField(const QString& text) {
-    const QString s = EscapeControls(text);
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-        !s.startsWith(QLatin1Char(' ')) && !s.endsWith(QLatin1Char(' ')))
-        return s;
-    QString q = s;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-QByteArray csvRow(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& f : fields)
-        quoted << csvField(f);
-    return quoted.join(QLatin1Char(',')).toUtf8() + "\r\n";
-}
-
 QString measureText(TDM m) {
     switch (m) {
     case tdmWeight:
@@ -83,16 +64,17 @@ int exercises(const QStringList& args, DataToolIO& io) {
                      [](const auto& x, const auto& y) { return ExerciseNameBefore(*x, *y); });
 
     QByteArray out =
-        csvRow({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("short_name"),
-                QStringLiteral("measure"), QStringLiteral("unilateral"), QStringLiteral("muscles"),
-                QStringLiteral("equipment"), QStringLiteral("movement"), QStringLiteral("ud1"),
-                QStringLiteral("ud2"), QStringLiteral("ud3"), QStringLiteral("ud4"),
-                QStringLiteral("deleted")});
+        ToolCsvRow({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("short_name"),
+                    QStringLiteral("measure"), QStringLiteral("unilateral"),
+                    QStringLiteral("muscles"), QStringLiteral("equipment"),
+                    QStringLiteral("movement"), QStringLiteral("ud1"), QStringLiteral("ud2"),
+                    QStringLiteral("ud3"), QStringLiteral("ud4"), QStringLiteral("deleted")});
     for (const TDrillList* list : {&active, &deleted})
         for (const auto& d : *list)
-            out += csvRow({QString::number(d->DID), d->Name, d->ShorterName,
-                           measureText(d->DrillTDM), flag(d->Lat == tlUnilateral), d->Muscles,
-                           d->Equipment, d->TOM, d->UD1, d->UD2, d->UD3, d->UD4, flag(d->Deleted)});
+            out += ToolCsvRow({QString::number(d->DID), d->Name, d->ShorterName,
+                               measureText(d->DrillTDM), flag(d->Lat == tlUnilateral), d->Muscles,
+                               d->Equipment, d->TOM, d->UD1, d->UD2, d->UD3, d->UD4,
+                               flag(d->Deleted)});
     io.out.write(out);
     return 0;
 }

@@ -61,11 +61,11 @@ TEST_F(DataToolTraining, ExercisesAreListedAsCsvActiveByNameThenDeleted) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_EQ(r.out, QByteArray("id,name,short_name,measure,unilateral,muscles,equipment,movement,"
-                                "ud1,ud2,ud3,ud4,deleted\r\n"
-                                "41,bench press,,,0,,,,,,,,0\r\n"
+                                "ud1,ud2,ud3,ud4,deleted\n"
+                                "41,bench press,,,0,,,,,,,,0\n"
                                 "40,\"Curl, \"\"hammer\"\"\",HC,weight,1,\"Biceps, Forearms\","
-                                "Dumbbell,Isolation,,line\\nbreak,,,0\r\n"
-                                "22,Row,,distance/time,0,,,,,,,,1\r\n"));
+                                "Dumbbell,Isolation,,line\\nbreak,,,0\n"
+                                "22,Row,,distance/time,0,,,,,,,,1\n"));
     // Read-only: no missing classification is added.
     EXPECT_EQ(ReadFileBytes(path), before);
 }
@@ -83,7 +83,7 @@ TEST_F(DataToolTraining, DamagedRecordsAreSkippedAndAMissingFileIsAnError) {
     write(31, d, "another password");
     r = run();
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.endsWith("\r\n30,Plank,,time,0,,,,,,,,0\r\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("\n30,Plank,,time,0,,,,,,,,0\n")) << r.out.toStdString();
     EXPECT_EQ(r.err.count(QStringLiteral("warning")), 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("record 31"))) << r.err.toStdString();
 
