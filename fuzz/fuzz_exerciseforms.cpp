@@ -1,6 +1,7 @@
 // Fuzzes the readers of the exercise dictionary's forms (stored and exchange exercise,
 // classification): no crash, a measure and a side within their values, and what was read
 // written and read again unchanged.
+#include "FuzzDocument.h"
 #include "storage/Errors.h"
 #include "training/ExerciseDictionary.h"
 
@@ -59,17 +60,5 @@ void readAll(const XMLNode& n) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::unique_ptr<XMLNode> doc;
-    try {
-        doc = XMLNode::CreateFromBytes(reinterpret_cast<const char*>(data),
-                                       static_cast<qsizetype>(size));
-    } catch (const EHalvoraError&) {
-        return 0;
-    }
-    if (!doc)
-        return 0;
-    readAll(*doc);
-    for (const auto& child : doc->Children)
-        readAll(*child);
-    return 0;
+    return FuzzDocumentNodes(data, size, [](XMLNode& node) { readAll(node); });
 }

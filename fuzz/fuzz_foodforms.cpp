@@ -1,5 +1,6 @@
 // Fuzzes the readers of the stored food forms (food, logged food, day, frequent food) and the
 // arithmetic on what they read: no crash, and every figure computed from a stored food finite.
+#include "FuzzDocument.h"
 #include "nutrition/FoodXML.h"
 #include "nutrition/FrequentFoods.h"
 #include "storage/Errors.h"
@@ -97,18 +98,5 @@ void readAll(const XMLNode& n) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::unique_ptr<XMLNode> doc;
-    try {
-        doc = XMLNode::CreateFromBytes(reinterpret_cast<const char*>(data),
-                                       static_cast<qsizetype>(size));
-    } catch (const EHalvoraError&) {
-        return 0;
-    }
-    if (!doc)
-        return 0;
-    // The root and its children, so that a meal or an ingredient is reached without a wrapper.
-    readAll(*doc);
-    for (const auto& child : doc->Children)
-        readAll(*child);
-    return 0;
+    return FuzzDocumentNodes(data, size, [](XMLNode& node) { readAll(node); });
 }

@@ -1,5 +1,6 @@
 // Fuzzes the reader of the stored activity form and the figures computed from what it reads: no
 // crash, a figure is either absent or finite, and what was read writes and reads back.
+#include "FuzzDocument.h"
 #include "activities/Activities.h"
 #include "activities/ActivityEnergy.h"
 #include "storage/Errors.h"
@@ -37,17 +38,5 @@ void readSport(const XMLNode& n) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::unique_ptr<XMLNode> doc;
-    try {
-        doc = XMLNode::CreateFromBytes(reinterpret_cast<const char*>(data),
-                                       static_cast<qsizetype>(size));
-    } catch (const EHalvoraError&) {
-        return 0;
-    }
-    if (!doc)
-        return 0;
-    readSport(*doc);
-    for (const auto& child : doc->Children)
-        readSport(*child);
-    return 0;
+    return FuzzDocumentNodes(data, size, [](XMLNode& node) { readSport(node); });
 }
