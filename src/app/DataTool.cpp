@@ -1,5 +1,6 @@
 #include "app/DataTool.h"
 
+#include "accounts/UsersData.h"
 #include "base/DataFolder.h"
 #include "startup/Startup.h"
 #include "storage/Errors.h"
@@ -48,6 +49,25 @@ QString ToolNumber(double value, int decimals) {
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");
     return s;
+}
+
+TUser* ToolAccount(const ToolArgs& args) {
+    const QString key = args.positional.value(0);
+    TUser* user = nullptr;
+    for (const auto& u : Users())
+        if (u->UName == key || QFileInfo(u->UDir).fileName() == key) {
+            user = u.get();
+            break;
+        }
+    if (!user)
+        throw ToolDataError{QStringLiteral("no account %1").arg(EscapeControls(key))};
+    if (!user->UPass.isEmpty() && !args.has(QStringLiteral("password")))
+        throw ToolDataError{QStringLiteral("the account %1 is password-protected: give its "
+                                           "password with --password P")
+                                .arg(EscapeControls(key))};
+    if (user->UPass != args.value(QStringLiteral("password")))
+        throw ToolDataError{QStringLiteral("Invalid password")};
+    return user;
 }
 
 QString ToolCsvField(const QString& text) {

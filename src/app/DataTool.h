@@ -10,6 +10,7 @@
 #include <functional>
 
 class QIODevice;
+class TUser;
 
 struct DataToolIO {
     QIODevice& in;
@@ -75,6 +76,11 @@ QString EscapeControls(const QString& s);
 QString ToolCsvField(const QString& text);
 // A CSV row of those fields, ended by a line feed.
 QByteArray ToolCsvRow(const QStringList& fields);
+
+// The account named by a command's first argument (user name or folder) in the loaded account
+// list, its password checked against --password: ToolDataError when there is none, when it is
+// protected and no password was given, or when the password is wrong.
+TUser* ToolAccount(const ToolArgs& args);
 
 // While it lives, the core's messages go to `err`, one line each, and questions answer No.
 class ToolDialogs : public DialogService {

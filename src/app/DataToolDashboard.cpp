@@ -33,13 +33,6 @@ private:
     bool fOwn;
 };
 
-TUser* accountNamed(const QString& key) {
-    for (const auto& u : Users())
-        if (u->UName == key || QFileInfo(u->UDir).fileName() == key)
-            return u.get();
-    return nullptr;
-}
-
 QByteArray tabLine(const QString& label, const QString& value) {
     return (label + QLatin1Char('\t') + value).toUtf8() + '\n';
 }
@@ -64,11 +57,7 @@ int dashboard(const QStringList& args, DataToolIO& io) {
             FreeUsers();
         }
     } cleanup;
-    TUser* u = accountNamed(a.positional[0]);
-    if (!u)
-        throw ToolDataError{QStringLiteral("no account %1").arg(a.positional[0])};
-    if (u->UPass != a.value(QStringLiteral("password")))
-        throw ToolDataError{QStringLiteral("Invalid password")};
+    TUser* u = ToolAccount(a);
 
     // The account's units; the settings object is dropped at once so nothing is written back.
     const QString settings = u->FilePath(QStringLiteral("CI.DAT"));

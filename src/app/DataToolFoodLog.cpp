@@ -86,15 +86,7 @@ int foodLogCommand(const QStringList& args, DataToolIO& io) {
     struct Cleanup {
         ~Cleanup() { FreeUsers(); }
     } cleanup;
-    TUser* u = nullptr;
-    for (const auto& candidate : Users())
-        if (candidate->UName == a.positional[0] ||
-            QFileInfo(candidate->UDir).fileName() == a.positional[0])
-            u = candidate.get();
-    if (!u)
-        throw ToolDataError{QStringLiteral("no account %1").arg(a.positional[0])};
-    if (u->UPass != a.value(QStringLiteral("password")))
-        throw ToolDataError{QStringLiteral("Invalid password")};
+    TUser* u = ToolAccount(a);
 
     const int day = WholeDay(DateToDays(date));
     std::unique_ptr<TDaysMeals> log;

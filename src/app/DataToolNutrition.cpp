@@ -130,13 +130,6 @@ QString isoDate(double d) {
     return DaysToDate(d).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-TUser* findAccount(const QString& key) {
-    for (const auto& u : Users())
-        if (u->UName == key || QFileInfo(u->UDir).fileName() == key)
-            return u.get();
-    return nullptr;
-}
-
 QByteArray exportEnergy() {
     QByteArray out = ToolCsvRow(
         {QStringLiteral("date"), QStringLiteral("E"), QStringLiteral("P"), QStringLiteral("F"),
@@ -252,15 +245,7 @@ int exportCommand(const QStringList& args, DataToolIO& io) {
             FreeUsers();
         }
     } cleanup;
-    TUser* u = findAccount(a.positional[0]);
-    if (!u)
-        throw ToolDataError{QStringLiteral("no account %1").arg(EscapeControls(a.positional[0]))};
-    if (!u->UPass.isEmpty() && !a.has(QStringLiteral("password")))
-        throw ToolDataError{QStringLiteral("the account %1 is password-protected: give its "
-                                           "password with --password P")
-                                .arg(EscapeControls(a.positional[0]))};
-    if (u->UPass != a.value(QStringLiteral("password")))
-        throw ToolDataError{QStringLiteral("Invalid password")};
+    TUser* u = ToolAccount(a);
 
     // What login does for the energy model; it stores what it recomputes. Nothing is written
     // before the figures are printed, so that they come out of a folder that cannot be written

@@ -97,6 +97,11 @@ TEST(DataToolFoodLog, PrintsADayInMealTimeOrderWithTotals) {
     r = RunTool({QStringLiteral("foodlog"), QStringLiteral("Mo"), QStringLiteral("2025-03-09"),
                  QStringLiteral("--data"), dir.path()});
     EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("password-protected")));
+    r = RunTool({QStringLiteral("foodlog"), QStringLiteral("Mo"), QStringLiteral("2025-03-09"),
+                 QStringLiteral("--data"), dir.path(), QStringLiteral("--password"),
+                 QStringLiteral("wrong")});
+    EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Invalid password")));
 }
 
