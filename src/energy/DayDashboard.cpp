@@ -417,9 +417,9 @@ void unitCaptions(TDayDashboard& dash, const Units& units) {
     }
 }
 
-TDayMarksHook& marksHook() {
-    static TDayMarksHook hook;
-    return hook;
+std::array<TDayMarksHook, size_t(TDayMarksSource::Count)>& marksHooks() {
+    static std::array<TDayMarksHook, size_t(TDayMarksSource::Count)> hooks;
+    return hooks;
 }
 } // namespace
 
@@ -575,8 +575,8 @@ std::vector<std::pair<QString, QString>> DashboardLines(const TDayDashboard& das
     return lines;
 }
 
-void SetDayMarksHook(TDayMarksHook hook) {
-    marksHook() = std::move(hook);
+void SetDayMarksHook(TDayMarksSource source, TDayMarksHook hook) {
+    marksHooks().at(size_t(source)) = std::move(hook);
 }
 
 TDayMarks CalendarDrawFlags(double d) {
@@ -600,7 +600,8 @@ TDayMarks CalendarDrawFlags(double d) {
             // An unreadable day is drawn without its activity icon; the dashboard reports it.
         }
     }
-    if (marksHook())
-        marksHook()(d, marks);
+    for (const TDayMarksHook& hook : marksHooks())
+        if (hook)
+            hook(d, marks);
     return marks;
 }

@@ -110,9 +110,11 @@ struct TDayMarks {
     std::array<bool, 4> Icons{};
 };
 
-// Fills what other subsystems know about a day (phases, workout days).
+// Fills what other subsystems know about a day: each subsystem installs its own source (phase
+// flags, workout days), called in this order; an empty hook removes it.
 using TDayMarksHook = std::function<void(double day, TDayMarks& marks)>;
-void SetDayMarksHook(TDayMarksHook hook);
+enum class TDayMarksSource { Phases, Workouts, Count };
+void SetDayMarksHook(TDayMarksSource source, TDayMarksHook hook);
 
 // The flags and icons of day d; nothing without a logged-in user. Creates no record.
 TDayMarks CalendarDrawFlags(double d);

@@ -477,14 +477,16 @@ TEST_F(DayDashboardTest, CalendarMarks) {
     s.SECE.push_back({0.7, QStringLiteral("Running"), 8, 30, 0});
     EXPECT_TRUE(DayMarks(today - 2).Icons[3]);
 
-    SetDayMarksHook([&](double d, TDayMarks& marks) {
-        if (WholeDay(d) == WholeDay(today - 2)) {
+    SetDayMarksHook(TDayMarksSource::Phases, [&](double d, TDayMarks& marks) {
+        if (WholeDay(d) == WholeDay(today - 2))
             marks.PhaseColours.push_back(0x0000FF);
-            marks.Icons[2] = true;
-        }
+    });
+    SetDayMarksHook(TDayMarksSource::Workouts, [&](double d, TDayMarks& marks) {
+        marks.Icons[2] = WholeDay(d) == WholeDay(today - 2);
     });
     m = DayMarks(today - 2);
-    SetDayMarksHook(nullptr);
+    SetDayMarksHook(TDayMarksSource::Phases, nullptr);
+    SetDayMarksHook(TDayMarksSource::Workouts, nullptr);
     EXPECT_EQ(m.PhaseColours, std::vector<quint32>{0x0000FF});
     EXPECT_TRUE(m.Icons[2]);
 
