@@ -4,6 +4,7 @@
 #include "startup/screens/ExceptionForm.h"
 #include "storage/Errors.h"
 #include "storage/XMLDatabase.h"
+#include "widgets/AppIcon.h"
 
 #include <QDebug>
 #include <QProxyStyle>
@@ -34,6 +35,8 @@ QString plainErrorText(const std::exception& e) {
 
 HalvoraApplication::HalvoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setStyle(new HalvoraStyle);
+    setWindowIcon(HalvoraIcon());
+    setDesktopFileName(QStringLiteral("halvora"));
 }
 
 bool HalvoraApplication::notify(QObject* receiver, QEvent* event) {

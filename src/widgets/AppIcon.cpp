@@ -1,0 +1,8 @@
+#include "widgets/AppIcon.h"
+
+QIcon HalvoraIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/halvora-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
