@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include "storage/ProgramRandom.h"
 #include <cmath>
 
 namespace {
@@ -19,7 +19,7 @@ TFolderNumberSource gFolderNumbers;
 int drawFolderNumber() {
     if (gFolderNumbers)
         return gFolderNumbers();
-    return static_cast<int>(QRandomGenerator::global()->bounded(1000000));
+    return static_cast<int>(ProgramRandom().bounded(1000000));
 }
 } // namespace
 

@@ -126,6 +126,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddDashboardCommands(commands);
     AddExchangeCommands(commands);
     AddTrainingCommands(commands);
+    AddDemoCommands(commands);
     return commands;
 }
 

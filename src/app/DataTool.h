@@ -60,8 +60,10 @@ void AddDashboardCommands(std::vector<ToolCommandInfo>& commands);
 void AddExchangeCommands(std::vector<ToolCommandInfo>& commands);
 void AddFoodLogCommands(std::vector<ToolCommandInfo>& commands);
 void AddTrainingCommands(std::vector<ToolCommandInfo>& commands);
+void AddDemoCommands(std::vector<ToolCommandInfo>& commands);
 // The single-instance lock that restore takes and backup looks at (tests use their own).
 void SetProgramLockName(const QString& name);
+QString ProgramLockName();
 
 // Points the data folder at --data DIR when given (ToolDataError when it is not a folder).
 void UseDataFolderOption(const ToolArgs& args);

@@ -130,6 +130,10 @@ int restore(const QStringList& args, DataToolIO& io) {
 }
 } // namespace
 
+QString ProgramLockName() {
+    return gProgramLock;
+}
+
 void SetProgramLockName(const QString& name) {
     gProgramLock = name.isEmpty() ? QStringLiteral("halvora") : name;
 }

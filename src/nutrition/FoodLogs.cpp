@@ -11,6 +11,7 @@
 #include "storage/XMLUtil.h"
 
 #include <QDir>
+#include <exception>
 
 namespace {
 constexpr qint32 kSignature = 394857;
@@ -22,6 +23,7 @@ struct LogFiles {
     std::unique_ptr<XMLDB> archive;
 };
 std::unique_ptr<LogFiles> gFiles;
+int gBatches = 0;
 
 void openFiles(const QString& folder) {
     auto files = std::make_unique<LogFiles>();
@@ -178,11 +180,14 @@ void SaveFoodLog(TDaysMeals& log) {
         cal->A = total.A;
         cal->Fi = total.Fi;
         record->Save();
-        // The replay commits every record file; otherwise the day's own file is committed.
-        if (IsInEstimationSpan(day))
-            UpdateCalorieEstimations();
-        else
-            record->Commit();
+        // The replay commits every record file; otherwise the day's own file is committed (a
+        // batch leaves both to its caller).
+        if (gBatches == 0) {
+            if (IsInEstimationSpan(day))
+                UpdateCalorieEstimations();
+            else
+                record->Commit();
+        }
     }
 
     XMLDB* target;
@@ -194,8 +199,23 @@ void SaveFoodLog(TDaysMeals& log) {
         target = std::abs(day - Clock::Today()) < kCurrentLogDays ? gFiles->current.get()
                                                                   : gFiles->archive.get();
     target->Save(DayToXML(log), kLogRecord, day, GetDataPassword());
+    if (gBatches > 0)
+        return;
     target->Commit();
     target->FreeComitted();
+}
+
+TFoodLogBatch::TFoodLogBatch() {
+    ++gBatches;
+}
+
+TFoodLogBatch::~TFoodLogBatch() noexcept(false) {
+    if (--gBatches > 0 || !gFiles || std::uncaught_exceptions() > 0)
+        return;
+    for (XMLDB* file : {gFiles->current.get(), gFiles->archive.get()}) {
+        file->Commit();
+        file->FreeComitted();
+    }
 }
 
 void UpgradeFoodLogs() {

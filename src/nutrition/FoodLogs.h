@@ -24,6 +24,16 @@ std::unique_ptr<TDaysMeals> LoadFoodLog(double d);
 // Stores a log (its date cut to the day) and copies the day's intake into the day's energy
 // record; both are written to disk.
 void SaveFoodLog(TDaysMeals& log);
+// While one lives, SaveFoodLog stores logs and energy records without committing them and
+// without replaying the estimation, for writing many days at once (generated histories); its end
+// commits both log files once. The caller commits the records and replays.
+class TFoodLogBatch {
+public:
+    TFoodLogBatch();
+    ~TFoodLogBatch() noexcept(false);
+    TFoodLogBatch(const TFoodLogBatch&) = delete;
+    TFoodLogBatch& operator=(const TFoodLogBatch&) = delete;
+};
 // The one-time pass that fills missing additional nutrients of logged foods from the database.
 void UpgradeFoodLogs();
 

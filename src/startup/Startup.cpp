@@ -128,6 +128,9 @@ void LoadSharedDictionaries() {
 void FreeSharedDictionaries() {
     FreeActivities();
     FreeExerciseDictionary();
+    FreeSavedMenus();
+    FreeServingUnits();
+    FreeFoodDatabase();
     gLoaded = false;
 }
 

@@ -1,6 +1,6 @@
 #include "storage/Coder.h"
 
-#include <QRandomGenerator>
+#include "storage/ProgramRandom.h"
 #include <cstring>
 
 namespace {
@@ -78,7 +78,7 @@ void TCoder::initKeys(const QByteArray& password) {
 void TCoder::StartGarbling(const QByteArray& password, uchar header[12]) {
     initKeys(password);
     quint32 words[3];
-    QRandomGenerator::global()->fillRange(words, 3);
+    ProgramRandom().fillRange(words, 3);
     std::memcpy(header, words, 12);
     GarbleBuffer(header, 12);
 }

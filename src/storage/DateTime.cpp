@@ -14,6 +14,9 @@ int Today() {
 double NowDays() {
     return DateTimeToDays(Now());
 }
+std::optional<QDateTime> FixedNow() {
+    return gFixedNow;
+}
 void SetFixedNow(std::optional<QDateTime> now) {
     gFixedNow = std::move(now);
 }

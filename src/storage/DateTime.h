@@ -80,4 +80,6 @@ int Today();
 double NowDays();
 // Fixes the clock (tests); an empty value returns to the system clock.
 void SetFixedNow(std::optional<QDateTime> now);
+// The fixed time, or none while the system clock runs.
+std::optional<QDateTime> FixedNow();
 } // namespace Clock

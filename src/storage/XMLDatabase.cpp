@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include "storage/ProgramRandom.h"
 #include <QSet>
 #include <QtEndian>
 #include <charconv>
@@ -336,7 +336,7 @@ qint32 XMLDB::GetFreeID(qint32 lowRange, qint32 highRange) {
     bool found = false;
     if (highRange > lowRange) {
         for (int draw = 0; draw < 1000 && !found; ++draw) {
-            candidate = QRandomGenerator::global()->bounded(lowRange, highRange);
+            candidate = ProgramRandom().bounded(lowRange, highRange);
             found = !used.contains(candidate);
         }
     }

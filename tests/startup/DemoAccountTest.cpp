@@ -1,0 +1,140 @@
+#include "TestSupport.h"
+#include "ToolRunner.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+// Every file under a folder by its relative path, with its bytes.
+QMap<QString, QByteArray> filesOf(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), ReadFileBytes(path));
+    }
+    return files;
+}
+
+bool withShippedData(const QString& folder) {
+    for (const char* f : {"foods.dat", "FW.DAT", "GDDB.DAT", "SAA.DAT", "rs.dat", "Help.dat"})
+        if (!CopyShippedFile(QString::fromLatin1(f), folder))
+            return false;
+    return true;
+}
+
+// The summary row of `demo` as name -> value.
+QMap<QString, QString> summary(const QByteArray& out) {
+    const QList<QByteArray> lines = out.trimmed().split('\n');
+    QMap<QString, QString> m;
+    if (lines.size() != 2)
+        return m;
+    const QList<QByteArray> names = lines[0].split(','), values = lines[1].split(',');
+    for (qsizetype i = 0; i < names.size() && i < values.size(); ++i)
+        m.insert(QString::fromUtf8(names[i]), QString::fromUtf8(values[i]));
+    return m;
+}
+} // namespace
+
+// One seed gives the same files byte for byte; the history is full; logging in afterwards
+// recomputes nothing that would be stored; another seed gives another person.
+TEST(DemoAccount, OneSeedOneAccountAndTheReplayHasSettled) {
+    FixedClock clock(2025, 6, 15);
+    TempDataFolder first;
+    ASSERT_TRUE(withShippedData(first.path())) << "shipped data not built";
+    const ToolResult a =
+        RunTool({QStringLiteral("demo"), QStringLiteral("Demo Person"), QStringLiteral("--seed"),
+                 QStringLiteral("11"), QStringLiteral("--data"), first.path()});
+    ASSERT_EQ(a.status, 0) << a.err.toStdString();
+    const QMap<QString, QString> s = summary(a.out);
+    EXPECT_EQ(s.value(QStringLiteral("from")), QStringLiteral("2024-06-15"));
+    EXPECT_EQ(s.value(QStringLiteral("to")), QStringLiteral("2025-06-14"));
+    EXPECT_GT(s.value(QStringLiteral("food_logs")).toInt(), 300);
+    EXPECT_GT(s.value(QStringLiteral("logged_foods")).toInt(), 3000);
+    EXPECT_GT(s.value(QStringLiteral("weigh_ins")).toInt(), 90);
+    EXPECT_GE(s.value(QStringLiteral("weight_goals")).toInt(), 3);
+    const double start = s.value(QStringLiteral("start_kg")).toDouble();
+    const double end = s.value(QStringLiteral("end_kg")).toDouble();
+    EXPECT_GT(end, start - 15);
+    EXPECT_LT(end, start + 5);
+    const QMap<QString, QByteArray> made = filesOf(first.path());
+
+    {
+        TempDataFolder second;
+        ASSERT_TRUE(withShippedData(second.path()));
+        const ToolResult b = RunTool({QStringLiteral("demo"), QStringLiteral("Demo Person"),
+                                      QStringLiteral("--seed"), QStringLiteral("11"),
+                                      QStringLiteral("--data"), second.path()});
+        ASSERT_EQ(b.status, 0) << b.err.toStdString();
+        EXPECT_EQ(b.out, a.out);
+        const QMap<QString, QByteArray> again = filesOf(second.path());
+        EXPECT_EQ(again.keys(), made.keys());
+        for (auto it = made.begin(); it != made.end(); ++it)
+            EXPECT_TRUE(again.value(it.key()) == it.value()) << it.key().toStdString();
+    }
+
+    // Opening the account as a login does stores nothing new.
+    const ToolResult dash =
+        RunTool({QStringLiteral("dashboard"), QStringLiteral("Demo Person"),
+                 QStringLiteral("2025-06-15"), QStringLiteral("--data"), first.path()});
+    ASSERT_EQ(dash.status, 0) << dash.err.toStdString();
+    EXPECT_TRUE(dash.out.contains("Target Weight")) << dash.out.toStdString();
+    EXPECT_TRUE(filesOf(first.path()) == made);
+
+    // A second account beside it, from another seed, in imperial units and kilojoules.
+    const ToolResult c =
+        RunTool({QStringLiteral("demo"), QStringLiteral("Other Person"), QStringLiteral("--seed"),
+                 QStringLiteral("12"), QStringLiteral("--imperial"), QStringLiteral("--kj"),
+                 QStringLiteral("--data"), first.path()});
+    ASSERT_EQ(c.status, 0) << c.err.toStdString();
+    EXPECT_NE(summary(c.out).value(QStringLiteral("folder")), s.value(QStringLiteral("folder")));
+    const ToolResult other =
+        RunTool({QStringLiteral("dashboard"), QStringLiteral("Other Person"),
+                 QStringLiteral("2025-06-15"), QStringLiteral("--data"), first.path()});
+    EXPECT_TRUE(other.out.contains(" lbs")) << other.out.toStdString();
+    EXPECT_TRUE(other.out.contains("Kilojoules")) << other.out.toStdString();
+}
+
+TEST(DemoAccount, RefusesTakenNamesAndBadOptions) {
+    FixedClock clock(2025, 6, 15);
+    TempDataFolder dir;
+    ASSERT_TRUE(withShippedData(dir.path()));
+    const QString data = dir.path();
+    struct Case {
+        QStringList args;
+        int status;
+    } cases[] = {
+        {{}, 2},
+        {{QStringLiteral("   ")}, 2},
+        {{QStringLiteral("A"), QStringLiteral("B")}, 2},
+        {{QStringLiteral("A"), QStringLiteral("--years"), QStringLiteral("0")}, 2},
+        {{QStringLiteral("A"), QStringLiteral("--years"), QStringLiteral("31")}, 2},
+        {{QStringLiteral("A"), QStringLiteral("--years"), QStringLiteral("two")}, 2},
+        {{QStringLiteral("A"), QStringLiteral("--seed"), QStringLiteral("-1")}, 2},
+        {{QStringLiteral("A"), QStringLiteral("--metric"), QStringLiteral("--imperial")}, 2},
+        {{QStringLiteral("A"), QStringLiteral("--data"), data + QStringLiteral("/none")}, 1},
+    };
+    const QMap<QString, QByteArray> before = filesOf(data);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        QStringList args{QStringLiteral("demo")};
+        args << c.args;
+        if (!c.args.contains(QStringLiteral("--data")))
+            args << QStringLiteral("--data") << data;
+        EXPECT_EQ(RunTool(args).status, c.status);
+    }
+    EXPECT_TRUE(filesOf(data) == before);
+
+    ASSERT_EQ(
+        RunTool({QStringLiteral("demo"), QStringLiteral("Sam"), QStringLiteral("--data"), data})
+            .status,
+        0);
+    const QMap<QString, QByteArray> made = filesOf(data);
+    const ToolResult again =
+        RunTool({QStringLiteral("demo"), QStringLiteral(" sam "), QStringLiteral("--data"), data});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("exists already"))) << again.err.toStdString();
+    EXPECT_TRUE(filesOf(data) == made);
+}
