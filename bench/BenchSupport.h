@@ -2,15 +2,18 @@
 // of history.
 #pragma once
 
+#include "accounts/UsersData.h"
+#include "base/DataFolder.h"
 #include "energy/CalorieStat.h"
 #include "energy/WeightStat.h"
 #include "nutrition/FoodData.h"
-#include "base/DataFolder.h"
+#include "startup/DemoAccount.h"
 #include "startup/Session.h"
 #include "startup/Startup.h"
 #include "storage/DateTime.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -103,4 +106,47 @@ inline TUser* AccountWithHistory(double startDay, int days) {
     UserDBFManager().CommitAll();
     SetBenchToday(startDay + days - 1);
     return u;
+}
+
+// Copies every file and folder under `from` into `to`.
+inline void CopyFolder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+
+// A fresh data folder holding the shipped data and a demonstration account ("Demo") with `years`
+// of history up to yesterday, as `halvora-data demo` makes it: the generator runs once per length
+// and later calls copy its folder. Returns the account logged in (today fixed at noon), or none
+// when the shipped data was not built.
+inline TUser* DemoAccountForBench(const QString& name, int years) {
+    const QString templ = BenchFolder() + QStringLiteral("demo-template-%1").arg(years);
+    SetBenchToday(DateToDays(QDate(2025, 1, 15)));
+    if (!QDir(templ).exists()) {
+        FreshDataFolder(QStringLiteral("demo-template-%1").arg(years));
+        if (!CopyShippedData())
+            return nullptr;
+        ModuleStartup();
+        LoadSharedDictionaries();
+        TDemoOptions o;
+        o.Name = QStringLiteral("Demo");
+        o.Years = years;
+        CreateDemoAccount(o);
+        ModuleShutdown();
+    }
+    const QString folder = FreshDataFolder(name);
+    CopyFolder(templ, folder);
+    ModuleStartup();
+    LoadSharedDictionaries();
+    TUser* user = Users().empty() ? nullptr : Users().front().get();
+    if (user)
+        LoginAccount(*user);
+    return user;
 }

@@ -1,23 +1,20 @@
-// The main screen's figures over ten years of daily records: one day's dashboard warm and just
-// after the files are opened, a calendar page's marks, and saving personal information.
+// The main screen's figures over a demonstration account's ten years of daily records: one day's
+// dashboard warm and just after the files are opened, a calendar page's marks, and saving personal
+// information.
 #include "BenchSupport.h"
 #include "base/Configurator.h"
 #include "energy/DayDashboard.h"
 #include "energy/PersonalInfo.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
-const double kStart = DateToDays(QDate(2015, 1, 1));
-constexpr int kDays = 10 * 365;
-
-// Ten years of history, replayed once: the state after daily use.
+// Ten years of a demonstration account's history, logged in: the state after daily use.
 TUser* usedAccount(const QString& name) {
-    FreshDataFolder(name);
-    TUser* u = AccountWithHistory(kStart, kDays);
-    Configurator().SetMetricSystem(msMetric);
-    Configurator().SetEnergySystem(eCalories);
-    UpdateCalorieEstimations();
+    TUser* u = DemoAccountForBench(name, 10);
+    if (!u)
+        std::abort(); // the shipped data is built with the benchmarks
     return u;
 }
 
