@@ -2,6 +2,7 @@
 #include "app/DataTool.h"
 
 #include "accounts/UsersData.h"
+#include "base/ConfData.h"
 #include "base/Configurator.h"
 #include "base/DataFolder.h"
 #include "base/DialogService.h"
@@ -11,6 +12,7 @@
 #include "nutrition/Recipes.h"
 #include "nutrition/ServingEdit.h"
 #include "nutrition/UserFoods.h"
+#include "reports/FoodLogReport.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
@@ -112,6 +114,53 @@ int foodLogCommand(const QStringList& args, DataToolIO& io) {
     out += ToolCsvRow(QStringList{QStringLiteral("Total"), QString(), QString(), QString()} +
                       figures(total));
     io.out.write(out);
+    return 0;
+}
+
+// The printout of a day's log (a new day when none is stored), dated with the account's own
+// settings, written as the report viewer writes its page.
+int printDayCommand(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args, {QStringLiteral("data"), QStringLiteral("password"),
+                        QStringLiteral("html")}) ||
+        a.positional.size() != 2 || a.value(QStringLiteral("html")).isEmpty())
+        throw ToolUsageError{};
+    const QDate date = QDate::fromString(a.positional[1], QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        throw ToolUsageError{QStringLiteral("DAY is a date as yyyy-mm-dd")};
+    UseDataFolderOption(a);
+    LoadUsers();
+    struct Cleanup {
+        ~Cleanup() {
+            FreeMealDictionary();
+            FreeUsers();
+        }
+    } cleanup;
+    TUser* u = ToolAccount(a);
+    SettingsInUse settings;
+    std::unique_ptr<TConfigData> accountSettings;
+    try {
+        if (QFileInfo::exists(u->FilePath(QStringLiteral("CI.DAT"))))
+            accountSettings = std::make_unique<TConfigData>(u->FilePath(QStringLiteral("CI.DAT")));
+    } catch (const EHalvoraError&) {
+        io.err << "warning: the account's settings cannot be read; the defaults are used\n";
+    }
+
+    const int day = WholeDay(DateToDays(date));
+    std::unique_ptr<TDaysMeals> log;
+    try {
+        log = readDay(*u, day);
+        if (!log) {
+            LoadMealDictionary(u->UDir);
+            log = std::make_unique<TDaysMeals>(day);
+        }
+    } catch (const EHalvoraError&) {
+        throw ToolDataError{QStringLiteral("the food log of %1 is damaged").arg(a.positional[1])};
+    }
+    const QString file = a.value(QStringLiteral("html"));
+    QString reason;
+    if (!SaveReportFile(FoodLogReport(*log), file, &reason))
+        throw ToolDataError{QStringLiteral("%1 cannot be written: %2").arg(file, reason)};
     return 0;
 }
 
@@ -225,4 +274,8 @@ void AddFoodLogCommands(std::vector<ToolCommandInfo>& commands) {
                                        "--fat G | --carbs G | --kcal E] [--ingredient] "
                                        "[--data DIR]"),
                         servingCommand});
+    commands.push_back({QStringLiteral("print-day"),
+                        QStringLiteral("print-day ACCOUNT DAY --html FILE [--data DIR] "
+                                       "[--password P]"),
+                        printDayCommand});
 }

@@ -124,66 +124,6 @@ private:
     bool fScanned = false;
 };
 
-QString goalText(const TDietConstraint& c, const Units& units) {
-    static const char* const nutrients[3] = {"protein", "fats", "carbs"};
-    static const char* const qualifiers[3] = {"more than ", "", "less than "};
-    QString t = QStringLiteral("Eat ") + QLatin1String(qualifiers[c.Qualifier]);
-    switch (c.Measurement) {
-    case TDietConstraint::kGrams:
-        t += num(c.Quantity, 1) + QStringLiteral(" grams of ");
-        break;
-    case TDietConstraint::kCalories:
-        t += units.kj ? num(c.Quantity * kKJPerKcal, 1) + QStringLiteral(" kj of ")
-                      : num(c.Quantity, 1) + QStringLiteral(" calories of ");
-        break;
-    case TDietConstraint::kGramsPerKg:
-        t += units.lbs ? num(c.Quantity / kLbsPerKg, 1) + QStringLiteral(" grams per lbs of ")
-                       : num(c.Quantity, 1) + QStringLiteral(" grams per kg of ");
-        break;
-    default:
-        t += num(c.Quantity, 1) +
-             (units.kj ? QStringLiteral("% kj as ") : QStringLiteral("% calories as "));
-        break;
-    }
-    return t + QLatin1String(nutrients[c.Nutrient]);
-}
-
-bool constraintShown(const TDietConstraint& c) {
-    return c.Nutrient >= 0 && c.Nutrient <= 2 && c.Qualifier >= 0 && c.Qualifier <= 2 &&
-           c.Measurement >= 0 && c.Measurement <= 3;
-}
-
-bool goalMet(const TDietConstraint& c, const TCalStat& r) {
-    const double g = c.Nutrient == TDietConstraint::kProtein ? r.P
-                     : c.Nutrient == TDietConstraint::kFats  ? r.F
-                                                             : r.C;
-    const double k = (c.Nutrient == TDietConstraint::kFats ? 9 : 4) * g;
-    double actual = 0;
-    switch (c.Measurement) {
-    case TDietConstraint::kGrams:
-        actual = g;
-        break;
-    case TDietConstraint::kCalories:
-        actual = k;
-        break;
-    case TDietConstraint::kGramsPerKg:
-        actual = r.PW <= 0 || g == 0 ? 0 : g / r.PW;
-        break;
-    default:
-        actual = k == 0 ? 0 : k / r.E * 100;
-        break;
-    }
-    const double e = c.ErrorAllowance / 100;
-    switch (c.Qualifier) {
-    case TDietConstraint::kAtLeast:
-        return actual >= c.Quantity * (1 - e);
-    case TDietConstraint::kExactly:
-        return c.Quantity * (1 - e) <= actual && actual <= c.Quantity * (1 + e);
-    default:
-        return actual <= c.Quantity * (1 + e);
-    }
-}
-
 void emptyComposition(TDayDashboard& dash) {
     static const char* const names[4] = {"Protein", "Fats", "Carbs", "Fiber"};
     for (int i = 0; i < 4; ++i)
@@ -313,55 +253,28 @@ void dietGoals(TDayDashboard& dash, const TDietCompStat* goals, TCalStat* r, con
     const size_t n = std::min<size_t>(goals->DietCompList.size(), 3);
     for (size_t i = 0; i < n; ++i) {
         const TDietConstraint& c = goals->DietCompList[i];
-        if (!constraintShown(c))
+        if (!DietGoalShown(c))
             continue;
         TGoalLine& line = dash.Goals[i];
         line.Visible = true;
-        line.Text = goalText(c, units);
+        line.Text = DietGoalText(c, TPlanUnits{units.kj, units.lbs});
         if (!r || r->E == 0)
             line.Mark = TGoalMark::NotAvailable;
         else
-            line.Mark = goalMet(c, *r) ? TGoalMark::Positive : TGoalMark::Negative;
+            line.Mark = DietGoalMet(c, r->P, r->F, r->C, r->E, r->PW) ? TGoalMark::Positive
+                                                                       : TGoalMark::Negative;
     }
 }
 
 void target(TDayDashboard& dash, const TWeightGoalStat* goal, TCalStat* r, double d,
             const Units& units) {
-    dash.TargetVisible = false;
-    dash.TargetMark = TGoalMark::Hidden;
-    if (!goal || !r || !(r->PW > 0) || !std::isfinite(r->PW) || !goal->GoalActiveDate(d) ||
-        !IsInEstimationSpan(d))
-        return;
-    const int n =
-        goal->WeightGoal == TWeightGoalStat::kMaintain ? 7 : DaysBetween(goal->TargetDate, d) + 1;
-    const double tgt = (goal->TargetWeight - r->PW) / n * r->CalsPerKg;
-    const double diff = r->GetCalBalance() - tgt;
-    dash.TargetVisible = true;
-    dash.TargetCaption = (units.kj ? QStringLiteral("Target kj balance for ")
-                                   : QStringLiteral("Target calorie balance for ")) +
-                         DateToShortText(d) + QStringLiteral(" is");
-    dash.TargetText = SignedText(units.energy(tgt));
-    // The colour follows the text: a target that rounds to "0" is not shown as a deficit.
-    dash.TargetColour = dash.TargetText.startsWith(QLatin1Char('-')) ? QStringLiteral("#FF0000")
-                                                                     : QStringLiteral("#0000FF");
-    const QString unit = units.kj ? QStringLiteral("kj") : QStringLiteral("calories");
-    if (r->E == 0) {
-        dash.TargetAdvice = unit + QStringLiteral(". Please report food intake!");
-        dash.TargetMark = TGoalMark::Negative;
-        return;
-    }
-    const double a = std::fabs(diff);
-    if (!std::isfinite(diff))
-        dash.TargetAdvice = unit + QLatin1Char('.');
-    else if (a < 0.5)
-        dash.TargetAdvice = unit + QStringLiteral(". You are right on target!");
-    else if (diff <= -0.5)
-        dash.TargetAdvice = unit + QStringLiteral(". Eat ") + units.energy(a) +
-                            QStringLiteral(" more ") + unit + QLatin1Char('.');
-    else
-        dash.TargetAdvice = unit + QStringLiteral(". Burn ") + units.energy(a) +
-                            QStringLiteral(" more ") + unit + QLatin1Char('.');
-    dash.TargetMark = a < 80 ? TGoalMark::Positive : TGoalMark::Negative;
+    const TTargetBalance t = TargetBalance(goal, r, d, TPlanUnits{units.kj, units.lbs});
+    dash.TargetVisible = t.Visible;
+    dash.TargetCaption = t.Caption;
+    dash.TargetText = t.Text;
+    dash.TargetColour = t.Colour;
+    dash.TargetAdvice = t.Advice;
+    dash.TargetMark = t.Mark;
 }
 
 void weightProfile(TDayDashboard& dash, const TWeightGoalStat* goal, TCalStat* r, double d,

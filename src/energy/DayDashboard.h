@@ -3,14 +3,14 @@
 // profile and whether to ask for a weigh-in; and the flags and icons of a calendar day.
 #pragma once
 
+#include "energy/NutritionPlan.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
 #include <utility>
 #include <vector>
-
-enum class TGoalMark { Hidden, Positive, Negative, NotAvailable };
 
 // One value of the balance group: its caption and text, and whether the energy unit follows it.
 struct TDashboardRow {
@@ -25,12 +25,6 @@ struct TCompositionCells {
     QString Grams;
     QString Percent;
     QString PerWeight;
-};
-
-struct TGoalLine {
-    bool Visible = false;
-    QString Text;
-    TGoalMark Mark = TGoalMark::Hidden;
 };
 
 struct TDayDashboard {

@@ -3,6 +3,7 @@
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/FoodXML.h"
 #include "base/DataFolder.h"
+#include "base/DialogService.h"
 #include "storage/Errors.h"
 #include "storage/RecordFile.h"
 #include "storage/XMLUtil.h"
@@ -63,16 +64,24 @@ void LoadRecipes() {
     TFoodList& category = recipes();
     // Read everything first: an unreadable record leaves the category as it was.
     std::vector<std::unique_ptr<TFoodItem>> loaded;
-    gFile.ForEachRecord([&loaded](qint32 id, const XMLNode& doc) {
+    std::vector<qint32> notRecipes;
+    gFile.ForEachRecord([&loaded, &notRecipes](qint32 id, const XMLNode& doc) {
         auto recipe = FoodFromXML(doc);
-        // A record without its recipe part has no place to keep its number: it is not a recipe.
-        if (!recipe->Recepta)
-            throw EInvalidXMLFile();
+        // A readable record without its recipe part is not a recipe: it stays in the file as it
+        // is (its number stays taken) and is left out of the list.
+        if (!recipe->Recepta) {
+            notRecipes.push_back(id);
+            return;
+        }
         recipe->Recepta->RID = id;
         loaded.push_back(std::move(recipe));
     });
     for (auto& r : loaded)
         category.FList.push_back(std::move(r));
+    for (qint32 id : notRecipes)
+        Dialogs().Warning(
+            QStringLiteral("A record of the recipe file (number %1) is not a recipe and was skipped.")
+                .arg(id));
 }
 
 void SaveRecipe(TFoodItem& recipe) {

@@ -9,6 +9,7 @@
 #include "base/StringResources.h"
 #include "energy/EnergyCollections.h"
 #include "exchange/Restore.h"
+#include "reports/MyReports.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/Menus.h"
 #include "nutrition/Recipes.h"
@@ -50,6 +51,8 @@ QStringList ModuleStartup() {
     RegisterCollectionPayloads();
     StartConfigurator();
     RecoverUnfinishedRestore(GetDataFolder());
+    // A report page left by a crash may hold a protected account's data.
+    RemoveStaleReportFile();
     const QStringList skipped = LoadUsers();
     LoadUpgradeInfo();
     try {

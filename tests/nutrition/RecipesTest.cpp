@@ -1,5 +1,6 @@
 #include "nutrition/Recipes.h"
 #include "SmallFoodTree.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "nutrition/FoodXML.h"
 #include "storage/Errors.h"
@@ -119,26 +120,34 @@ TEST_F(RecipesTest, DeletingARecipeRemovesItsRecord) {
 
 TEST_F(RecipesTest, AnUnreadableRecordFailsTheLoadAndChangesNothing) {
     add(recipe(QStringLiteral("Good")));
-    const struct {
-        const char* what;
-        bool recipePart;
-        QByteArray password;
-    } cases[] = {{"wrong password", true, "another password"},
-                 {"no recipe part", false, GetDataPassword()}};
-    for (const auto& c : cases) {
-        auto node = c.recipePart ? FoodToXML(*recipe(QStringLiteral("Bad")))
-                                 : FoodToXML(TFoodItem(QStringLiteral("Bad")));
-        storeRaw(std::move(node), 77, c.password);
-        const QByteArray before = ReadFileBytes(data.file(QStringLiteral("RBOX.DAT")));
-        recipes().clear();
-        recipes().push_back(std::make_unique<TFoodItem>(QStringLiteral("Already there")));
-        EXPECT_THROW(LoadRecipes(), EInvalidXMLFile) << c.what;
-        ASSERT_EQ(recipes().size(), 1u) << c.what;
-        EXPECT_EQ(recipes()[0]->Name, QStringLiteral("Already there"));
-        CloseRecipeFile();
-        EXPECT_EQ(ReadFileBytes(data.file(QStringLiteral("RBOX.DAT"))), before) << c.what;
-        OpenRecipeFile();
-    }
+    storeRaw(FoodToXML(*recipe(QStringLiteral("Bad"))), 77, "another password");
+    const QByteArray before = ReadFileBytes(data.file(QStringLiteral("RBOX.DAT")));
+    recipes().clear();
+    recipes().push_back(std::make_unique<TFoodItem>(QStringLiteral("Already there")));
+    EXPECT_THROW(LoadRecipes(), EInvalidXMLFile);
+    ASSERT_EQ(recipes().size(), 1u);
+    EXPECT_EQ(recipes()[0]->Name, QStringLiteral("Already there"));
+    CloseRecipeFile();
+    EXPECT_EQ(ReadFileBytes(data.file(QStringLiteral("RBOX.DAT"))), before);
+    OpenRecipeFile();
+}
+
+TEST_F(RecipesTest, ARecordThatIsNotARecipeIsSkippedKeptAndToldOnce) {
+    add(recipe(QStringLiteral("Good")));
+    storeRaw(FoodToXML(TFoodItem(QStringLiteral("Plain food"))), 77, GetDataPassword());
+    const QByteArray before = ReadFileBytes(data.file(QStringLiteral("RBOX.DAT")));
+    ScriptedDialogs dialogs;
+    reload();
+    ASSERT_EQ(recipes().size(), 1u);
+    EXPECT_EQ(recipes()[0]->Name, QStringLiteral("Good"));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"A record of the recipe file (number 77) is not a recipe and was skipped."});
+    CloseRecipeFile();
+    EXPECT_EQ(ReadFileBytes(data.file(QStringLiteral("RBOX.DAT"))), before);
+    OpenRecipeFile();
+    // The record keeps its number: new recipes never take it.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(add(recipe(QStringLiteral("Next"))).Recepta->RID, 77);
 }
 
 TEST_F(RecipesTest, UpgradeFillsIngredientsAndRecomputesTheTotals) {
