@@ -19,6 +19,9 @@
 #include "storage/PData.h"
 #include "storage/XMLDatabase.h"
 #include "training/ExerciseDictionary.h"
+#include "training/SetArithmetic.h"
+#include "training/TrainingCollections.h"
+#include "training/WorkoutTemplates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,16 +33,11 @@ bool gLoaded = false;
 QString dataFile(const char* name) {
     return GetDataFolder() + QString::fromLatin1(name);
 }
-
-// Opens a shared record database (creating it empty when missing) and closes it again.
-void openAndClose(const char* name, qint32 signature) {
-    XMLDB db(dataFile(name), signature);
-    db.Close();
-}
 } // namespace
 
 void RegisterCollectionPayloads() {
     RegisterEnergyCollections();
+    RegisterTrainingCollections();
 }
 
 QStringList ModuleStartup() {
@@ -54,6 +52,7 @@ QStringList ModuleStartup() {
     // A report page left by a crash may hold a protected account's data.
     RemoveStaleReportFile();
     const QStringList skipped = LoadUsers();
+    FillRMFraction();
     LoadUpgradeInfo();
     try {
         OpenStringResources();
@@ -124,13 +123,14 @@ void LoadSharedDictionaries() {
 
     LoadActivities();
     LoadExerciseDictionary();
-    openAndClose("PWTD.DAT", 482319762);
+    LoadWorkoutTemplates();
     OpenHelpDatabase();
 }
 
 void FreeSharedDictionaries() {
     FreeActivities();
     FreeExerciseDictionary();
+    FreeWorkoutTemplates();
     FreeSavedMenus();
     FreeServingUnits();
     FreeFoodDatabase();
