@@ -17,6 +17,8 @@
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
+#include "nutrition/FoodDatabase.h"
+#include "nutrition/screens/FoodWeightsForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -147,6 +149,14 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("calcWaistAction")] = [](QWidget* p, double) {
         openScreen<TFWaistBodyFat>(p);
+    };
+    // Nutrition: the food weights library (needs the food database's serving units).
+    h[QStringLiteral("foodWeightsAction")] = [](QWidget* p, double) {
+        if (!FoodTree()) {
+            Dialogs().Warning(NoFoodDatabaseMessage());
+            return;
+        }
+        openScreen<TFFoodWeights>(p);
     };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);

@@ -13,6 +13,8 @@
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
+#include "nutrition/screens/FoodEditorForm.h"
+#include "nutrition/screens/FoodWeightsForm.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -83,6 +85,10 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"skinfold7", [] { return std::make_unique<TFSkinfold>(true); }, QString()},
         {"personal", [] { return std::make_unique<TFPI>(); },
          QStringLiteral("View/Change Personal Information")},
+        {"foodeditor", [] { return std::make_unique<TFFoodEditor>(TFoodEditMode::New, nullptr); },
+         QStringLiteral("New Food")},
+        {"foodweights", [] { return std::make_unique<TFFoodWeights>(); },
+         QStringLiteral("Default food weights")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
