@@ -17,6 +17,8 @@
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
+#include "nutrition/FoodDatabase.h"
+#include "nutrition/screens/FoodLogForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -153,6 +155,18 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("aboutAction")] = [](QWidget* p, double) {
         openScreen<TFAbout>(p);
+    };
+
+    // Food log screen.
+    h[QStringLiteral("foodLogsAction")] = [](QWidget* p, double day) {
+        if (!FoodTree()) {
+            Dialogs().Warning(QStringLiteral("The food database (foods.dat) was not found in the "
+                                             "data folder: food logs cannot be opened."));
+            return;
+        }
+        TFFoodLogForm screen(day, p);
+        if (screen.Opened())
+            ExecScreen(screen);
     };
 }
 

@@ -13,6 +13,9 @@
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
+#include "nutrition/screens/FoodLogForm.h"
+#include "nutrition/screens/LogFoodForm.h"
+#include "nutrition/screens/MenuDialogForms.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -31,6 +34,23 @@ namespace {
 class ScreenFitTest : public LoggedInTest {
 protected:
     ScriptedDialogs dialogs;
+    // What the log-food dialog works on.
+    std::unique_ptr<TWFoodItem> food;
+    std::unique_ptr<TDaysMeals> day;
+    int meal = 0;
+    std::unique_ptr<TServingEdit> serving;
+
+    std::unique_ptr<QWidget> logFood() {
+        TFoodItem f(QStringLiteral("Chicken breast, roasted, without skin, large portion"));
+        f.Energy = 165;
+        f.Proteins = 31;
+        f.Fats = 3.6;
+        f.Weights.push_back(TWeightItem(QStringLiteral("cup, chopped or diced"), 140, 1));
+        food = MakeLoggedFood(f, 0);
+        day = std::make_unique<TDaysMeals>(Clock::Today());
+        serving = std::make_unique<TServingEdit>(*food, TServingMode::Log, day.get(), &meal);
+        return std::make_unique<TFLogFood>(*serving);
+    }
 };
 
 // Set HALVORA_SCREEN_GRABS to a folder to get a picture of every screen.
@@ -83,6 +103,17 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"skinfold7", [] { return std::make_unique<TFSkinfold>(true); }, QString()},
         {"personal", [] { return std::make_unique<TFPI>(); },
          QStringLiteral("View/Change Personal Information")},
+        {"foodlog", [] { return std::make_unique<TFFoodLogForm>(Clock::Today()); },
+         QStringLiteral("Log your daily eating...")},
+        {"logfood", [this] { return logFood(); },
+         QStringLiteral("Log Chicken breast, roasted, without skin, large portion")},
+        {"menuoptions", [this] { return std::make_unique<TFMenuOptions>(*day); },
+         QStringLiteral("Food Log Notes and Dietary Composition")},
+        {"openmenu", [] { return std::make_unique<TFOpenMenu>(); },
+         QStringLiteral("Open a saved menu...")},
+        {"openlog", [] { return std::make_unique<TFOpenLog>(); },
+         QStringLiteral("Open food log...")},
+        {"newmeal", [] { return std::make_unique<TFNewMeal>(); }, QStringLiteral("New meal")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
