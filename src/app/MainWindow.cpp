@@ -19,6 +19,7 @@
 #include "energy/screens/WeightGoalsForm.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/screens/FoodLogForm.h"
+#include "nutrition/screens/FoodWeightsForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -150,6 +151,14 @@ void TFMainForm::registerHandlers() {
     h[QStringLiteral("calcWaistAction")] = [](QWidget* p, double) {
         openScreen<TFWaistBodyFat>(p);
     };
+    // Nutrition: the food weights library (needs the food database's serving units).
+    h[QStringLiteral("foodWeightsAction")] = [](QWidget* p, double) {
+        if (!FoodTree()) {
+            Dialogs().Warning(NoFoodDatabaseMessage());
+            return;
+        }
+        openScreen<TFFoodWeights>(p);
+    };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);
     };
@@ -160,8 +169,7 @@ void TFMainForm::registerHandlers() {
     // Food log screen.
     h[QStringLiteral("foodLogsAction")] = [](QWidget* p, double day) {
         if (!FoodTree()) {
-            Dialogs().Warning(QStringLiteral("The food database (foods.dat) was not found in the "
-                                             "data folder: food logs cannot be opened."));
+            Dialogs().Warning(NoFoodDatabaseMessage());
             return;
         }
         TFFoodLogForm screen(day, p);

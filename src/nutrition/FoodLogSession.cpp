@@ -668,12 +668,7 @@ void TFoodLogSession::DeleteShownMenu() {
 // Foods of the database
 
 void TFoodLogSession::NewFood() {
-    auto food = std::make_unique<TUserFood>(QStringLiteral("A new food"));
-    food->CategoryID = UserFoodsCategoryIndex();
-    if (!fDialogs.EditFood(*food))
-        return;
-    if (TFoodList* list = UserFoodsCategory())
-        list->FList.push_back(std::move(food));
+    fDialogs.NewFood();
 }
 
 void TFoodLogSession::EditFood() {

@@ -41,6 +41,7 @@ public:
     TDaysMeals* OpenMenu() override { return menu; }
     bool editOk = true;
     bool EditFood(TUserFood&) override { return editOk; }
+    bool NewFood() override { return editOk; }
 };
 
 class FoodLogSessionTest : public LoggedInTest {

@@ -2,6 +2,7 @@
 
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/Menus.h"
+#include "nutrition/screens/FoodEditorForm.h"
 #include "nutrition/screens/LogFoodForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
 #include "widgets/HelpHook.h"
@@ -558,10 +559,6 @@ void TFFoodLogForm::updateCommands() {
         bool on = fSession->Enabled(command);
         if (command == TLogCommand::Print)
             on = false;
-        if (!fEditorAvailable &&
-            (command == TLogCommand::NewFood || command == TLogCommand::EditFood ||
-             command == TLogCommand::EditFoodCopy))
-            on = false;
         it.value()->setEnabled(on);
     }
     fLogButton->setEnabled(fSession->Enabled(TLogCommand::LogFood));
@@ -721,6 +718,10 @@ TDaysMeals* TFFoodLogForm::OpenMenu() {
     return (*list)[static_cast<size_t>(i)].get();
 }
 
-bool TFFoodLogForm::EditFood(TUserFood&) {
-    return false; // no food editor yet: its commands stay disabled
+bool TFFoodLogForm::EditFood(TUserFood& food) {
+    return EditUserFood(this, TFoodEditMode::Existing, &food) != nullptr;
+}
+
+bool TFFoodLogForm::NewFood() {
+    return EditUserFood(this, TFoodEditMode::New) != nullptr;
 }

@@ -51,6 +51,7 @@ public:
     std::optional<double> OpenLogDay() override;
     TDaysMeals* OpenMenu() override;
     bool EditFood(TUserFood& food) override;
+    bool NewFood() override;
 
 Q_SIGNALS:
     // The target or its content changed: the panels are to be recomputed.
@@ -80,7 +81,6 @@ private:
 
     std::unique_ptr<TFoodLogSession> fSession;
     bool fSyncing = false;
-    bool fEditorAvailable = false;
     QHash<int, QAction*> fActions;
     QAction* fLoggingToLog = nullptr;
     QAction* fLoggingToMenu = nullptr;

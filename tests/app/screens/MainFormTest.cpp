@@ -88,6 +88,8 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         // Screens without an object name of their own are told apart by their class.
         EXPECT_TRUE(opened.first() == QLatin1String(e.screen) || opened.first().isEmpty());
     }
+    // Opens its screen only with a food database (the nutrition screens' own tests).
+    expectedEnabled << QStringLiteral("foodWeightsAction");
     // Every other command is present but disabled, and says why.
     for (const TMainCommand& c : MainCommands()) {
         SCOPED_TRACE(c.objectName);

@@ -13,7 +13,9 @@
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
+#include "nutrition/screens/FoodEditorForm.h"
 #include "nutrition/screens/FoodLogForm.h"
+#include "nutrition/screens/FoodWeightsForm.h"
 #include "nutrition/screens/LogFoodForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
 #include "startup/screens/AddUserForm.h"
@@ -114,6 +116,10 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"openlog", [] { return std::make_unique<TFOpenLog>(); },
          QStringLiteral("Open food log...")},
         {"newmeal", [] { return std::make_unique<TFNewMeal>(); }, QStringLiteral("New meal")},
+        {"foodeditor", [] { return std::make_unique<TFFoodEditor>(TFoodEditMode::New, nullptr); },
+         QStringLiteral("New Food")},
+        {"foodweights", [] { return std::make_unique<TFFoodWeights>(); },
+         QStringLiteral("Default food weights")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());

@@ -7,6 +7,7 @@
 #include "nutrition/FoodLogs.h"
 #include "nutrition/FrequentFoods.h"
 #include "nutrition/Menus.h"
+#include "nutrition/UserFoods.h"
 #include "nutrition/screens/MenuDialogForms.h"
 #include "storage/PData.h"
 #include "storage/XMLDatabase.h"
@@ -313,4 +314,47 @@ TEST_F(FoodLogFormTest, ADamagedDayLogOpensNothing) {
     EXPECT_FALSE(d.Opened());
     EXPECT_EQ(dialogs.texts(),
               QStringList({"The food log of 15 Jun 2025 is damaged and cannot be opened."}));
+}
+
+TEST_F(FoodLogFormTest, FoodCommandsOpenTheFoodEditor) {
+    TFFoodLogForm d(today);
+    EXPECT_TRUE(Control<QAction>(d, "newFoodAction")->isEnabled());
+    ScreenScript script;
+    script.then([](QDialog& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("New Food"));
+        Click(e, "okButton");
+    });
+    trigger(d, "newFoodAction");
+    ASSERT_EQ(UserFoodsCategory()->FList.size(), 1u);
+    EXPECT_EQ(UserFoodsCategory()->FList[0]->Name, QStringLiteral("A new food"));
+
+    // A cancelled copy leaves nothing behind; the hits are those of the search.
+    find(d, QStringLiteral("banana"));
+    list(d)->selectRow(0);
+    script.then([](QDialog& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Editing A Copy of Banana"));
+        Click(e, "cancelButton");
+    });
+    trigger(d, "editFoodCopyAction");
+    EXPECT_EQ(UserFoodsCategory()->FList.size(), 1u);
+    EXPECT_EQ(names(d), QStringList({"Banana"}));
+
+    // The user's own food: edited, then deleted after the question.
+    find(d, QStringLiteral("new"));
+    list(d)->selectRow(0);
+    EXPECT_TRUE(Control<QAction>(d, "editFoodAction")->isEnabled());
+    script.then([](QDialog& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Editing A new food"));
+        Click(e, "okButton");
+    });
+    trigger(d, "editFoodAction");
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(tabs(d)->currentIndex(), kSearchTab);
+    list(d)->selectRow(0);
+    dialogs.answer(true);
+    trigger(d, "deleteFoodAction");
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Do you really want to delete A new food?"));
+    EXPECT_TRUE(UserFoodsCategory()->FList.empty());
+    EXPECT_TRUE(names(d).isEmpty());
+    d.reject();
 }
