@@ -22,6 +22,7 @@ public:
     std::optional<double> OpenLogDay() override { return std::nullopt; }
     TDaysMeals* OpenMenu() override { return nullptr; }
     bool EditFood(TUserFood&) override { return false; }
+    bool NewFood() override { return false; }
 };
 
 // A day of four meals with ten foods each.

@@ -18,6 +18,7 @@
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
 #include "nutrition/FoodDatabase.h"
+#include "nutrition/screens/FoodLogForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
@@ -163,6 +164,17 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("aboutAction")] = [](QWidget* p, double) {
         openScreen<TFAbout>(p);
+    };
+
+    // Food log screen.
+    h[QStringLiteral("foodLogsAction")] = [](QWidget* p, double day) {
+        if (!FoodTree()) {
+            Dialogs().Warning(NoFoodDatabaseMessage());
+            return;
+        }
+        TFFoodLogForm screen(day, p);
+        if (screen.Opened())
+            ExecScreen(screen);
     };
 }
 

@@ -587,13 +587,17 @@ bool TFoodLogSession::closeDoc(int i, bool ok) {
             if (!saveDoc(i))
                 return false;
         } else if (day.IsMenu() && day.MID != -1 && !d.Owned) {
+            // Reloading destroys the changed object: the document lets go of it first.
+            const TDaysMeals& borrowed = day;
+            removeDoc(i);
             try {
-                ReloadMenu(day); // destroys the changed object
+                ReloadMenu(borrowed);
             } catch (const EHalvoraError&) {
                 Dialogs().Warning(QStringLiteral("The saved menu %1 is damaged and cannot be "
                                                  "read again.")
-                                      .arg(day.MenuName));
+                                      .arg(borrowed.MenuName));
             }
+            return true;
         }
     }
     removeDoc(i);
@@ -664,12 +668,7 @@ void TFoodLogSession::DeleteShownMenu() {
 // Foods of the database
 
 void TFoodLogSession::NewFood() {
-    auto food = std::make_unique<TUserFood>(QStringLiteral("A new food"));
-    food->CategoryID = UserFoodsCategoryIndex();
-    if (!fDialogs.EditFood(*food))
-        return;
-    if (TFoodList* list = UserFoodsCategory())
-        list->FList.push_back(std::move(food));
+    fDialogs.NewFood();
 }
 
 void TFoodLogSession::EditFood() {
@@ -699,8 +698,14 @@ void TFoodLogSession::EditFoodCopy() {
     // The category list owns the copy; a cancelled editor takes it out again.
     TUserFood* raw = copy.get();
     list->FList.push_back(std::move(copy));
-    if (!fDialogs.EditFood(*raw))
+    if (!fDialogs.EditFood(*raw)) {
+        // Hits may stand for the copy (a search run meanwhile): they go before it does.
+        fHitOrder.clear();
+        fHits.clear();
         std::erase_if(list->FList, [raw](const auto& f) { return f.get() == raw; });
+        if (!fQuery.isEmpty())
+            rerunSearch(false);
+    }
 }
 
 void TFoodLogSession::DeleteFood() {
@@ -776,10 +781,15 @@ void TFoodLogSession::RemoveItem() {
         return;
     std::vector<TLogRow> rows;
     const TLogRow* row = singleRow(rows);
-    if (row->Food)
+    if (row->Food) {
         std::erase_if(row->Meal->WFL, [f = row->Food](const auto& p) { return p.get() == f; });
-    else
+    } else {
+        // One key would otherwise drop a whole meal.
+        if (!Dialogs().Question(QStringLiteral("Do you really want to remove all foods of ") +
+                                row->Meal->MealName + QStringLiteral("?")))
+            return;
         row->Meal->WFL.clear();
+    }
     fDocs[static_cast<size_t>(ShownDocument())].Modified = true;
     fSelected.clear();
     changed();

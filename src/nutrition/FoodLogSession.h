@@ -46,8 +46,12 @@ public:
     virtual std::optional<double> OpenLogDay() = 0;
     // The open-menu dialog: one of the saved menus, or nullptr after Cancel.
     virtual TDaysMeals* OpenMenu() = 0;
-    // The food editor on a user food; true after OK (the editor has saved it).
+    // The food editor on a user food of "User-Added Foods"; true after OK (the editor has saved
+    // it).
     virtual bool EditFood(TUserFood& food) = 0;
+    // The food editor on a new food; true after OK (the editor has saved it and added it to
+    // "User-Added Foods").
+    virtual bool NewFood() = 0;
 };
 
 enum class TLogCommand {

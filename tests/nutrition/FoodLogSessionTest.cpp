@@ -41,6 +41,7 @@ public:
     TDaysMeals* OpenMenu() override { return menu; }
     bool editOk = true;
     bool EditFood(TUserFood&) override { return editOk; }
+    bool NewFood() override { return editOk; }
 };
 
 class FoodLogSessionTest : public LoggedInTest {
@@ -505,6 +506,12 @@ TEST_F(FoodLogSessionTest, PastingIntoAnotherDocumentKeepsTheDefaultMeal) {
     // Removing a meal row empties the meal; it stays among the meals.
     s->ShowTab(kFirstDocumentTab);
     selectRow(*s, QStringLiteral("07:30 Breakfast"));
+    dialogs.clear();
+    s->RemoveItem(); // answered No
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({"Do you really want to remove all foods of Breakfast?"}));
+    EXPECT_FALSE(s->Rows().empty());
+    dialogs.answer(true);
     s->RemoveItem();
     EXPECT_TRUE(s->Rows().empty());
     EXPECT_EQ(s->DefaultMealNames()[0], QStringLiteral("Breakfast"));

@@ -14,7 +14,10 @@
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
 #include "nutrition/screens/FoodEditorForm.h"
+#include "nutrition/screens/FoodLogForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
+#include "nutrition/screens/LogFoodForm.h"
+#include "nutrition/screens/MenuDialogForms.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -33,6 +36,23 @@ namespace {
 class ScreenFitTest : public LoggedInTest {
 protected:
     ScriptedDialogs dialogs;
+    // What the log-food dialog works on.
+    std::unique_ptr<TWFoodItem> food;
+    std::unique_ptr<TDaysMeals> day;
+    int meal = 0;
+    std::unique_ptr<TServingEdit> serving;
+
+    std::unique_ptr<QWidget> logFood() {
+        TFoodItem f(QStringLiteral("Chicken breast, roasted, without skin, large portion"));
+        f.Energy = 165;
+        f.Proteins = 31;
+        f.Fats = 3.6;
+        f.Weights.push_back(TWeightItem(QStringLiteral("cup, chopped or diced"), 140, 1));
+        food = MakeLoggedFood(f, 0);
+        day = std::make_unique<TDaysMeals>(Clock::Today());
+        serving = std::make_unique<TServingEdit>(*food, TServingMode::Log, day.get(), &meal);
+        return std::make_unique<TFLogFood>(*serving);
+    }
 };
 
 // Set HALVORA_SCREEN_GRABS to a folder to get a picture of every screen.
@@ -85,6 +105,17 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"skinfold7", [] { return std::make_unique<TFSkinfold>(true); }, QString()},
         {"personal", [] { return std::make_unique<TFPI>(); },
          QStringLiteral("View/Change Personal Information")},
+        {"foodlog", [] { return std::make_unique<TFFoodLogForm>(Clock::Today()); },
+         QStringLiteral("Log your daily eating...")},
+        {"logfood", [this] { return logFood(); },
+         QStringLiteral("Log Chicken breast, roasted, without skin, large portion")},
+        {"menuoptions", [this] { return std::make_unique<TFMenuOptions>(*day); },
+         QStringLiteral("Food Log Notes and Dietary Composition")},
+        {"openmenu", [] { return std::make_unique<TFOpenMenu>(); },
+         QStringLiteral("Open a saved menu...")},
+        {"openlog", [] { return std::make_unique<TFOpenLog>(); },
+         QStringLiteral("Open food log...")},
+        {"newmeal", [] { return std::make_unique<TFNewMeal>(); }, QStringLiteral("New meal")},
         {"foodeditor", [] { return std::make_unique<TFFoodEditor>(TFoodEditMode::New, nullptr); },
          QStringLiteral("New Food")},
         {"foodweights", [] { return std::make_unique<TFFoodWeights>(); },
