@@ -22,6 +22,7 @@
 #include "startup/screens/InternationalOptions.h"
 #include "startup/screens/LoginForm.h"
 #include "storage/DateTime.h"
+#include "training/screens/DrillsForm.h"
 #include "widgets/HelpMenus.h"
 #include "widgets/ScreenRunner.h"
 
@@ -147,6 +148,10 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("calcWaistAction")] = [](QWidget* p, double) {
         openScreen<TFWaistBodyFat>(p);
+    };
+    // Training: the exercise dictionary and the personal records.
+    h[QStringLiteral("exerciseDictionaryAction")] = [](QWidget* p, double) {
+        openScreen<TFDrills>(p);
     };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);

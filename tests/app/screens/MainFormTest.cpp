@@ -73,6 +73,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"calcSkinfold3Action", "TFSkinfold3"},
         {"calcSkinfold7Action", "TFSkinfold7"},
         {"calcWaistAction", "TFWaistBodyFat"},
+        {"exerciseDictionaryAction", "TFDrills"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
     };

@@ -17,6 +17,10 @@
 #include "startup/screens/ExceptionForm.h"
 #include "startup/screens/InternationalOptions.h"
 #include "startup/screens/LoginForm.h"
+#include "training/screens/DrillEditForm.h"
+#include "training/screens/DrillsForm.h"
+#include "training/screens/SelectDrillForm.h"
+#include "training/screens/SelectorForm.h"
 #include "widgets/ScreenRunner.h"
 
 #include <QCoreApplication>
@@ -31,6 +35,8 @@ namespace {
 class ScreenFitTest : public LoggedInTest {
 protected:
     ScriptedDialogs dialogs;
+    TDrill drill;
+    TDClass classification{11, QStringLiteral("Target Muscles"), {QStringLiteral("Chest")}};
 };
 
 // Set HALVORA_SCREEN_GRABS to a folder to get a picture of every screen.
@@ -83,6 +89,14 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"skinfold7", [] { return std::make_unique<TFSkinfold>(true); }, QString()},
         {"personal", [] { return std::make_unique<TFPI>(); },
          QStringLiteral("View/Change Personal Information")},
+        {"drills", [] { return std::make_unique<TFDrills>(); },
+         QStringLiteral("Dictionary of Exercises")},
+        {"drilleditor", [this] { return std::make_unique<TAEDrillForm>(drill); },
+         QStringLiteral("Exercise Editor...")},
+        {"selector", [this] { return std::make_unique<TSelector>(classification); },
+         QStringLiteral("Selector")},
+        {"selectdrill", [] { return std::make_unique<TFSelectDrill>(); },
+         QStringLiteral("Select Exercise")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
