@@ -10,6 +10,7 @@
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
+#include "training/TrainingCollections.h"
 
 #include <exception>
 #include <memory>
@@ -169,4 +170,5 @@ void PreloadRecentRecords() {
         if (const TCalStat* s = (*it)->Data<TCalStat>(); s && s->E > 0)
             ++withIntake;
     }
+    PreloadRecentWorkouts();
 }

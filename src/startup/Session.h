@@ -24,7 +24,8 @@ TUser* CreateAccount(const TNewAccount& account);
 void LoginAccount(TUser& user);
 // Commits every collection file of the logged-in account.
 void CommitAccountData();
-// Loads the recent daily energy records (from the newest back until seven with food intake).
+// Loads the recent daily energy records (from the newest back until seven with food intake) and
+// the recent days of workouts (until seven hold a workout).
 void PreloadRecentRecords();
 enum class TLogOff {
     Commit,  // what is pending is written first

@@ -18,6 +18,9 @@
 #include "storage/PData.h"
 #include "storage/XMLDatabase.h"
 #include "training/ExerciseDictionary.h"
+#include "training/SetArithmetic.h"
+#include "training/TrainingCollections.h"
+#include "training/WorkoutTemplates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,16 +32,11 @@ bool gLoaded = false;
 QString dataFile(const char* name) {
     return GetDataFolder() + QString::fromLatin1(name);
 }
-
-// Opens a shared record database (creating it empty when missing) and closes it again.
-void openAndClose(const char* name, qint32 signature) {
-    XMLDB db(dataFile(name), signature);
-    db.Close();
-}
 } // namespace
 
 void RegisterCollectionPayloads() {
     RegisterEnergyCollections();
+    RegisterTrainingCollections();
 }
 
 QStringList ModuleStartup() {
@@ -51,6 +49,7 @@ QStringList ModuleStartup() {
     StartConfigurator();
     RecoverUnfinishedRestore(GetDataFolder());
     const QStringList skipped = LoadUsers();
+    FillRMFraction();
     LoadUpgradeInfo();
     try {
         OpenStringResources();
@@ -121,13 +120,14 @@ void LoadSharedDictionaries() {
 
     LoadActivities();
     LoadExerciseDictionary();
-    openAndClose("PWTD.DAT", 482319762);
+    LoadWorkoutTemplates();
     OpenHelpDatabase();
 }
 
 void FreeSharedDictionaries() {
     FreeActivities();
     FreeExerciseDictionary();
+    FreeWorkoutTemplates();
     FreeSavedMenus();
     FreeServingUnits();
     FreeFoodDatabase();
