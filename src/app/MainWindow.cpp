@@ -23,6 +23,7 @@
 #include "startup/screens/LoginForm.h"
 #include "storage/DateTime.h"
 #include "training/screens/DrillsForm.h"
+#include "training/screens/PRsForm.h"
 #include "widgets/HelpMenus.h"
 #include "widgets/ScreenRunner.h"
 
@@ -152,6 +153,9 @@ void TFMainForm::registerHandlers() {
     // Training: the exercise dictionary and the personal records.
     h[QStringLiteral("exerciseDictionaryAction")] = [](QWidget* p, double) {
         openScreen<TFDrills>(p);
+    };
+    h[QStringLiteral("myRecordsAction")] = [](QWidget* p, double) {
+        openScreen<TFPRs>(p);
     };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);

@@ -1,6 +1,9 @@
 #include "training/screens/DrillEditForm.h"
 
 #include "base/DialogService.h"
+#include "storage/Errors.h"
+#include "storage/PData.h"
+#include "training/TrainingOptions.h"
 #include "training/screens/SelectorForm.h"
 #include "widgets/HelpHook.h"
 #include "widgets/ScreenKit.h"
@@ -254,7 +257,15 @@ QString TAEDrillForm::PreviewHtml() const {
     shown.UD4 = f.UD4;
     shown.URLImage = f.Image;
     shown.Instructions = f.Instructions;
-    return DrillPreviewHtml(shown, false);
+    bool useShortNames = false;
+    if (UserCollectionsOpen()) {
+        try {
+            useShortNames = LoadTrainingOptions().UseShortNames;
+        } catch (const EHalvoraError&) {
+            // unreadable options: the names as they are
+        }
+    }
+    return DrillPreviewHtml(shown, useShortNames);
 }
 
 void TAEDrillForm::onPreview() {

@@ -19,6 +19,8 @@
 #include "startup/screens/LoginForm.h"
 #include "training/screens/DrillEditForm.h"
 #include "training/screens/DrillsForm.h"
+#include "training/screens/EditPRForm.h"
+#include "training/screens/PRsForm.h"
 #include "training/screens/SelectDrillForm.h"
 #include "training/screens/SelectorForm.h"
 #include "widgets/ScreenRunner.h"
@@ -36,6 +38,7 @@ class ScreenFitTest : public LoggedInTest {
 protected:
     ScriptedDialogs dialogs;
     TDrill drill;
+    TDrillPR record;
     TDClass classification{11, QStringLiteral("Target Muscles"), {QStringLiteral("Chest")}};
 };
 
@@ -97,6 +100,10 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("Selector")},
         {"selectdrill", [] { return std::make_unique<TFSelectDrill>(); },
          QStringLiteral("Select Exercise")},
+        {"records", [] { return std::make_unique<TFPRs>(); },
+         QStringLiteral("Personal Records History")},
+        {"recordeditor", [this] { return std::make_unique<TFEditPR>(record); },
+         QStringLiteral("Add/Edit a Personal Record")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
