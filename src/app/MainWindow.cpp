@@ -25,6 +25,8 @@
 #include "startup/screens/InternationalOptions.h"
 #include "startup/screens/LoginForm.h"
 #include "storage/DateTime.h"
+#include "training/screens/DrillsForm.h"
+#include "training/screens/PRsForm.h"
 #include "widgets/HelpMenus.h"
 #include "widgets/ScreenRunner.h"
 
@@ -158,6 +160,13 @@ void TFMainForm::registerHandlers() {
             return;
         }
         openScreen<TFFoodWeights>(p);
+    };
+    // Training: the exercise dictionary and the personal records.
+    h[QStringLiteral("exerciseDictionaryAction")] = [](QWidget* p, double) {
+        openScreen<TFDrills>(p);
+    };
+    h[QStringLiteral("myRecordsAction")] = [](QWidget* p, double) {
+        openScreen<TFPRs>(p);
     };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);

@@ -73,6 +73,8 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"calcSkinfold3Action", "TFSkinfold3"},
         {"calcSkinfold7Action", "TFSkinfold7"},
         {"calcWaistAction", "TFWaistBodyFat"},
+        {"exerciseDictionaryAction", "TFDrills"},
+        {"myRecordsAction", "TFPRs"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
     };

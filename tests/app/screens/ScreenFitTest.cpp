@@ -22,6 +22,12 @@
 #include "startup/screens/ExceptionForm.h"
 #include "startup/screens/InternationalOptions.h"
 #include "startup/screens/LoginForm.h"
+#include "training/screens/DrillEditForm.h"
+#include "training/screens/DrillsForm.h"
+#include "training/screens/EditPRForm.h"
+#include "training/screens/PRsForm.h"
+#include "training/screens/SelectDrillForm.h"
+#include "training/screens/SelectorForm.h"
 #include "widgets/ScreenRunner.h"
 
 #include <QCoreApplication>
@@ -53,6 +59,9 @@ protected:
         serving = std::make_unique<TServingEdit>(*food, TServingMode::Log, day.get(), &meal);
         return std::make_unique<TFLogFood>(*serving);
     }
+    TDrill drill;
+    TDrillPR record;
+    TDClass classification{11, QStringLiteral("Target Muscles"), {QStringLiteral("Chest")}};
 };
 
 // Set HALVORA_SCREEN_GRABS to a folder to get a picture of every screen.
@@ -120,6 +129,18 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("New Food")},
         {"foodweights", [] { return std::make_unique<TFFoodWeights>(); },
          QStringLiteral("Default food weights")},
+        {"drills", [] { return std::make_unique<TFDrills>(); },
+         QStringLiteral("Dictionary of Exercises")},
+        {"drilleditor", [this] { return std::make_unique<TAEDrillForm>(drill); },
+         QStringLiteral("Exercise Editor...")},
+        {"selector", [this] { return std::make_unique<TSelector>(classification); },
+         QStringLiteral("Selector")},
+        {"selectdrill", [] { return std::make_unique<TFSelectDrill>(); },
+         QStringLiteral("Select Exercise")},
+        {"records", [] { return std::make_unique<TFPRs>(); },
+         QStringLiteral("Personal Records History")},
+        {"recordeditor", [this] { return std::make_unique<TFEditPR>(record); },
+         QStringLiteral("Add/Edit a Personal Record")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
