@@ -73,6 +73,9 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"calcSkinfold3Action", "TFSkinfold3"},
         {"calcSkinfold7Action", "TFSkinfold7"},
         {"calcWaistAction", "TFWaistBodyFat"},
+        {"activitiesLogAction", "TFSportsLog"},
+        {"activitiesDictionaryAction", "TFSports"},
+        {"calcActivityAction", "TFCalBurn"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
     };
