@@ -1,8 +1,13 @@
-// Loading the shipped activities dictionary at start-up and narrowing it on every keystroke of a
-// search box. Every benchmark reports wall time ("Time") and the process's CPU time ("CPU")
-// separately: on a busy machine the two differ widely.
+// Loading the shipped activities dictionary at start-up, narrowing it on every keystroke of a
+// search box, and saving the activities log. Every benchmark reports wall time ("Time") and the
+// process's CPU time ("CPU") separately: on a busy machine the two differ widely.
 #include "BenchSupport.h"
 #include "activities/Activities.h"
+#include "activities/SportsLog.h"
+#include "energy/CalorieStat.h"
+#include "storage/PData.h"
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -51,5 +56,57 @@ void BM_FilterActivitiesPerKeystroke(benchmark::State& state) {
     FreeActivities();
 }
 BENCHMARK(BM_FilterActivitiesPerKeystroke)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// An account with three years of logged food and a single weigh-in, so that every replay runs
+// over all three years; today is the last day.
+TUser* threeYearsToReplay() {
+    const double start = DateToDays(QDate(2022, 1, 10));
+    SetBenchToday(start);
+    ModuleStartup();
+    TNewAccount a;
+    a.Name = QStringLiteral("Bench");
+    a.BirthDate = start - 35 * 365.25;
+    a.HeightCm = 178;
+    a.WeightKg = 82;
+    a.ActivityLevel = 1;
+    TUser* u = CreateAccount(a);
+    const int days = 3 * 365;
+    for (int i = 1; i < days; ++i) {
+        TDBC* r = GetCollectionRecord(112, start + i);
+        r->Load();
+        r->Data<TCalStat>()->E = 2300 + 300 * std::sin(i * 0.7);
+        r->Data<TCalStat>()->P = 120;
+        r->Data<TCalStat>()->F = 80;
+        r->Data<TCalStat>()->C = 250;
+        r->Save();
+    }
+    SetBenchToday(start + days - 1);
+    UpdateCalorieEstimations();
+    return u;
+}
+
+// "Save Changes" of the activities log with five pending days: the days stored, then the
+// replay over three years and the commit.
+void BM_SaveFivePendingDays(benchmark::State& state) {
+    FreshDataFolder(QStringLiteral("activities-save"));
+    threeYearsToReplay();
+    const double today = Clock::Today();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TSportsLog log;
+        for (int d = 0; d < 5; ++d)
+            log.LogActivity(today - 2 * d, 0.5, QStringLiteral("Running %1").arg(n++),
+                            QStringLiteral("8"), QStringLiteral("30"));
+        state.ResumeTiming();
+        log.Save();
+    }
+    ModuleShutdown();
+}
+BENCHMARK(BM_SaveFivePendingDays)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,10 +13,19 @@
 #include <new>
 
 bool ToolArgs::parse(const QStringList& args, const QStringList& valueOptions) {
+    return parse(args, valueOptions, {});
+}
+
+bool ToolArgs::parse(const QStringList& args, const QStringList& valueOptions,
+                     const QStringList& flags) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a.startsWith(QLatin1String("--"))) {
             const QString name = a.mid(2);
+            if (flags.contains(name)) {
+                fOptions.insert(name, QString());
+                continue;
+            }
             if (!valueOptions.contains(name) || i + 1 >= args.size())
                 return false;
             fOptions.insert(name, args[++i]);
@@ -127,6 +136,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddExchangeCommands(commands);
     AddTrainingCommands(commands);
     AddDemoCommands(commands);
+    AddActivitiesCommands(commands);
     return commands;
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QTextStream>
+#include <exception>
 #include <functional>
 
 class QIODevice;
@@ -27,6 +28,9 @@ class ToolArgs {
 public:
     // Splits args; options listed in valueOptions take a value. False on a malformed line.
     bool parse(const QStringList& args, const QStringList& valueOptions);
+    // The same, with options that take no value (has() tells whether they were given).
+    bool parse(const QStringList& args, const QStringList& valueOptions,
+               const QStringList& flags);
     QStringList positional;
     bool has(const QString& name) const { return fOptions.contains(name); }
     QString value(const QString& name, const QString& fallback = QString()) const {
@@ -61,6 +65,7 @@ void AddExchangeCommands(std::vector<ToolCommandInfo>& commands);
 void AddFoodLogCommands(std::vector<ToolCommandInfo>& commands);
 void AddTrainingCommands(std::vector<ToolCommandInfo>& commands);
 void AddDemoCommands(std::vector<ToolCommandInfo>& commands);
+void AddActivitiesCommands(std::vector<ToolCommandInfo>& commands);
 // The single-instance lock that restore takes and backup looks at (tests use their own).
 void SetProgramLockName(const QString& name);
 QString ProgramLockName();
@@ -83,6 +88,39 @@ QByteArray ToolCsvRow(const QStringList& fields);
 // list, its password checked against --password: ToolDataError when there is none, when it is
 // protected and no password was given, or when the password is wrong.
 TUser* ToolAccount(const ToolArgs& args);
+
+// A storage error of a file that a command cannot do without, as the tool reports it.
+[[noreturn]] void ToolFailOnFile(const QString& path, const std::exception& e);
+// A day as the tool prints it: yyyy-mm-dd.
+QString ToolIsoDate(double day);
+// A DAY argument (yyyy-mm-dd) as a day number; ToolUsageError naming the option otherwise.
+double ToolDayArgument(const QString& text, const QString& what);
+
+// The days of --from DAY and --to DAY, both ends included (open without them).
+struct ToolDayRange {
+    double From = -1e9;
+    double To = 1e9;
+    bool Contains(double day) const { return day >= From && day <= To; }
+};
+ToolDayRange ToolDayRangeOption(const ToolArgs& args);
+
+// The login step of the commands that read an account's logs, as export runs it: the account
+// (ToolAccount), its collections opened with writes held back, unreadable records skipped with a
+// warning, and the estimation replay. The destructor releases the account; Finish first tries to
+// store what the replay recomputed (a warning when it cannot).
+class ToolLogin {
+public:
+    ToolLogin(const ToolArgs& args, DataToolIO& io);
+    ~ToolLogin();
+    ToolLogin(const ToolLogin&) = delete;
+    ToolLogin& operator=(const ToolLogin&) = delete;
+    TUser* User() const { return fUser; }
+    void Finish();
+
+private:
+    DataToolIO& fIO;
+    TUser* fUser = nullptr;
+};
 
 // While it lives, the core's messages go to `err`, one line each, and questions answer No.
 class ToolDialogs : public DialogService {

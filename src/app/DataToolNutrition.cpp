@@ -23,14 +23,6 @@
 
 namespace {
 
-// A storage error of a file that the command cannot do without, as the tool reports it.
-[[noreturn]] void failOnFile(const QString& path, const std::exception& e) {
-    const auto* h = dynamic_cast<const EHalvoraError*>(&e);
-    if (h && !h->fileName().isEmpty())
-        throw ToolDataError{ErrorText(e)};
-    throw ToolDataError{QDir::toNativeSeparators(path) + QStringLiteral(": ") + ErrorReason(e)};
-}
-
 // The records of a shared record database that read; the others are skipped with a warning, and
 // a file that is not a readable database at all is skipped as a whole.
 void readSharedRecords(const QString& path, qint32 signature, const char* description,
@@ -61,7 +53,7 @@ void loadFoodDatabase(DataToolIO& io) {
     try {
         LoadFoodFile();
     } catch (const std::exception& e) {
-        failOnFile(foods, e);
+        ToolFailOnFile(foods, e);
     }
     TFoodList* userFoods = AddCategory(QStringLiteral("User-Added Foods"));
     const QString ua = folder + QStringLiteral("UA.DAT");
@@ -126,10 +118,6 @@ int search(const QStringList& args, DataToolIO& io) {
 
 // ---------------------------------------------------------------------------------------------
 
-QString isoDate(double d) {
-    return DaysToDate(d).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QByteArray exportEnergy() {
     QByteArray out = ToolCsvRow(
         {QStringLiteral("date"), QStringLiteral("E"), QStringLiteral("P"), QStringLiteral("F"),
@@ -140,11 +128,12 @@ QByteArray exportEnergy() {
     for (const auto& r : Collection(112)) {
         r->Load();
         TCalStat& s = *r->Data<TCalStat>();
-        out += ToolCsvRow({isoDate(r->IDDate), ToolNumber(s.E), ToolNumber(s.P), ToolNumber(s.F),
-                           ToolNumber(s.C), ToolNumber(s.A), ToolNumber(s.Fi), ToolNumber(s.AC),
-                           QString::number(s.CalsPerKg), ToolNumber(s.PW), ToolNumber(s.GetRMR()),
-                           ToolNumber(s.GetPAL()), ToolNumber(s.GetTEF()), ToolNumber(s.GetSECE()),
-                           ToolNumber(s.GetTDEE()), ToolNumber(s.GetCalBalance())});
+        out +=
+            ToolCsvRow({ToolIsoDate(r->IDDate), ToolNumber(s.E), ToolNumber(s.P), ToolNumber(s.F),
+                        ToolNumber(s.C), ToolNumber(s.A), ToolNumber(s.Fi), ToolNumber(s.AC),
+                        QString::number(s.CalsPerKg), ToolNumber(s.PW), ToolNumber(s.GetRMR()),
+                        ToolNumber(s.GetPAL()), ToolNumber(s.GetTEF()), ToolNumber(s.GetSECE()),
+                        ToolNumber(s.GetTDEE()), ToolNumber(s.GetCalBalance())});
     }
     return out;
 }
@@ -154,7 +143,7 @@ QByteArray exportWeights() {
                                  QStringLiteral("body_fat_percent"), QStringLiteral("restart")});
     for (const TWeightData& w : CopyWeighIns())
         out +=
-            ToolCsvRow({isoDate(w.WeighInDate), ToolNumber(w.Weight),
+            ToolCsvRow({ToolIsoDate(w.WeighInDate), ToolNumber(w.Weight),
                         w.BodyFatPerc == -1 ? QString() : ToolNumber(w.BodyFatPerc),
                         w.RestartCalorieEstimations ? QStringLiteral("1") : QStringLiteral("0")});
     return out;
@@ -172,7 +161,7 @@ std::map<int, std::unique_ptr<TDaysMeals>> readFoodLogs(const TUser& u, DataTool
         try {
             db = std::make_unique<XMLDB>(path, 394857);
         } catch (const std::exception& e) {
-            failOnFile(path, e);
+            ToolFailOnFile(path, e);
         }
         for (int i = 0; i < db->Count(); ++i) {
             const XMLHandle& h = db->Handle(i);
@@ -215,10 +204,10 @@ QByteArray exportFoods(const TUser& u, DataToolIO& io) {
                 const TDietComp d = f->GetDietComp();
                 const QString unit =
                     f->IsGramsUnit() ? QStringLiteral("grams") : f->Weights[f->WIndex].Name;
-                out += ToolCsvRow({isoDate(day), meal->MealName, time, f->Name, f->WModifierString,
-                                   unit, ToolNumber(d.G), ToolNumber(d.Calories), ToolNumber(d.P),
-                                   ToolNumber(d.F), ToolNumber(d.C), ToolNumber(d.A),
-                                   ToolNumber(d.Fi)});
+                out += ToolCsvRow({ToolIsoDate(day), meal->MealName, time, f->Name,
+                                   f->WModifierString, unit, ToolNumber(d.G),
+                                   ToolNumber(d.Calories), ToolNumber(d.P), ToolNumber(d.F),
+                                   ToolNumber(d.C), ToolNumber(d.A), ToolNumber(d.Fi)});
             }
         }
     }
@@ -235,32 +224,8 @@ int exportCommand(const QStringList& args, DataToolIO& io) {
         kind != QLatin1String("foods"))
         throw ToolUsageError{QStringLiteral("KIND is energy, weights or foods")};
     UseDataFolderOption(a);
-    LoadUsers();
-    struct Cleanup {
-        ~Cleanup() {
-            try {
-                CloseUserCollections();
-            } catch (const EHalvoraError&) {
-            }
-            FreeUsers();
-        }
-    } cleanup;
-    TUser* u = ToolAccount(a);
-
-    // What login does for the energy model; it stores what it recomputes. Nothing is written
-    // before the figures are printed, so that they come out of a folder that cannot be written
-    // too; storing them is tried after.
-    u->Login();
-    try {
-        OpenUserCollections(u->UDir, true);
-    } catch (const std::exception& e) {
-        failOnFile(u->UDir, e);
-    }
-    DropUnreadableCollectionRecords([&io](const EHalvoraError& e) {
-        ToolWarning(io, ErrorText(e) + QStringLiteral("; skipped"));
-    });
-    ClearWeightChangeFlags();
-    InitCalorieEstimations();
+    ToolLogin login(a, io);
+    TUser* u = login.User();
 
     QByteArray out;
     if (kind == QLatin1String("energy"))
@@ -270,12 +235,7 @@ int exportCommand(const QStringList& args, DataToolIO& io) {
     else
         out = exportFoods(*u, io);
     io.out.write(out);
-    try {
-        CloseUserCollections();
-    } catch (const std::exception& e) {
-        ToolWarning(io, QStringLiteral("the recomputed energy records could not be stored: ") +
-                            ErrorText(e));
-    }
+    login.Finish();
     return 0;
 }
 

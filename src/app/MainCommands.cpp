@@ -27,7 +27,7 @@ const TMainCommand kCommands[] = {
     {"Define Training and Nutrition Phases...", "phasesAction", M::Training, false, false, true,
      true, "", true},
 
-    {"Sports and Activities Logs...", "activitiesLogAction", M::Activities, true, true, true, false,
+    {"Sports and Activities Logs...", "activitiesLogAction", M::Activities, true, true, true, true,
      "Ctrl+A", false},
     {"Sports and Activities Dictionary...", "activitiesDictionaryAction", M::Activities, false,
      false, false, false, "", true},

@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "accounts/UsersData.h"
+#include "activities/screens/CalBurnForm.h"
+#include "activities/screens/SportsForm.h"
+#include "activities/screens/SportsLogForm.h"
 #include "app/HelpScreens.h"
 #include "base/DialogService.h"
 #include "base/Formatting.h"
@@ -167,6 +170,17 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("myRecordsAction")] = [](QWidget* p, double) {
         openScreen<TFPRs>(p);
+    };
+    // Sports and activities: the log (redraws the day and the calendar after it closes), the
+    // dictionary and the calorie-burn calculator.
+    h[QStringLiteral("activitiesLogAction")] = [](QWidget* p, double day) {
+        openScreen<TFSportsLog>(p, day);
+    };
+    h[QStringLiteral("activitiesDictionaryAction")] = [](QWidget* p, double) {
+        openScreen<TFSports>(p);
+    };
+    h[QStringLiteral("calcActivityAction")] = [](QWidget* p, double) {
+        openScreen<TFCalBurn>(p);
     };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);

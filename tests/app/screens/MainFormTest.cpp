@@ -10,6 +10,7 @@
 #include "widgets/ScreenRunner.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
@@ -75,6 +76,9 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"calcWaistAction", "TFWaistBodyFat"},
         {"exerciseDictionaryAction", "TFDrills"},
         {"myRecordsAction", "TFPRs"},
+        {"activitiesLogAction", "TFSportsLog"},
+        {"activitiesDictionaryAction", "TFSports"},
+        {"calcActivityAction", "TFCalBurn"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
     };
@@ -188,4 +192,22 @@ TEST_F(MainFormTest, YesToTheWeighInQuestionOpensTheLogAtToday) {
     Q_EMIT w.Dashboard()->WeighInRequested();
     EXPECT_EQ(opened, QStringList{QStringLiteral("TFBodyweightLog")});
     EXPECT_EQ(shown, DaysToDate(Clock::Today()));
+}
+
+TEST_F(MainFormTest, ActivitiesLogOpensOnTheCalendarDayAndRedrawsAfter) {
+    const TMainCommand* c = FindMainCommand(QStringLiteral("activitiesLogAction"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->passesDay);
+    EXPECT_TRUE(c->recompute);
+    EXPECT_TRUE(c->redraw);
+    TFMainForm w;
+    w.RunActivationSequence();
+    w.Calendar()->setSelectedDate(QDate(2025, 5, 20));
+    QDate shown;
+    onScreen = [&](QDialog& d) {
+        if (auto* calendar = d.findChild<QCalendarWidget*>(QStringLiteral("calendar")))
+            shown = calendar->selectedDate();
+    };
+    w.CommandAction(QStringLiteral("activitiesLogAction"))->trigger();
+    EXPECT_EQ(shown, QDate(2025, 5, 20));
 }

@@ -2,6 +2,12 @@
 // title the window system gets is the screen's own (nothing appended).
 #include "ScriptedDialogs.h"
 #include "TestAccount.h"
+#include "activities/Activities.h"
+#include "activities/screens/CalBurnForm.h"
+#include "activities/screens/SelectMETForm.h"
+#include "activities/screens/SportEditForm.h"
+#include "activities/screens/SportsForm.h"
+#include "activities/screens/SportsLogForm.h"
 #include "app/MainWindow.h"
 #include "energy/screens/BmiForm.h"
 #include "energy/screens/BodyCompositionForm.h"
@@ -41,6 +47,16 @@
 namespace {
 class ScreenFitTest : public LoggedInTest {
 protected:
+    void SetUp() override {
+        LoggedInTest::SetUp();
+        // The activities screens with the shipped dictionary.
+        ASSERT_TRUE(CopyShippedFile(QStringLiteral("SAA.DAT"), dir.path()));
+        LoadActivities();
+    }
+    void TearDown() override {
+        FreeActivities();
+        LoggedInTest::TearDown();
+    }
     ScriptedDialogs dialogs;
     // What the log-food dialog works on.
     std::unique_ptr<TWFoodItem> food;
@@ -62,6 +78,7 @@ protected:
     TDrill drill;
     TDrillPR record;
     TDClass classification{11, QStringLiteral("Target Muscles"), {QStringLiteral("Chest")}};
+    TSport fSport;
 };
 
 // Set HALVORA_SCREEN_GRABS to a folder to get a picture of every screen.
@@ -141,6 +158,15 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("Personal Records History")},
         {"recordeditor", [this] { return std::make_unique<TFEditPR>(record); },
          QStringLiteral("Add/Edit a Personal Record")},
+        {"sports", [] { return std::make_unique<TFSports>(); },
+         QStringLiteral("Physical Activities Dictionary")},
+        {"sportedit", [this] { return std::make_unique<TAESportForm>(fSport, true, 1440); },
+         QStringLiteral("New Physical Activity")},
+        {"selectmet", [] { return std::make_unique<TFSelectMET>(); }, QStringLiteral("Select MET")},
+        {"sportslog", [] { return std::make_unique<TFSportsLog>(Clock::Today()); },
+         QStringLiteral("Log Physical Activities")},
+        {"calburn", [] { return std::make_unique<TFCalBurn>(); },
+         QStringLiteral("How many calories does a person burn doing..?")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
