@@ -127,6 +127,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddExchangeCommands(commands);
     AddTrainingCommands(commands);
     AddDemoCommands(commands);
+    AddBodyCommands(commands);
     return commands;
 }
 

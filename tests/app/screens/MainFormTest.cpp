@@ -73,6 +73,10 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"calcSkinfold3Action", "TFSkinfold3"},
         {"calcSkinfold7Action", "TFSkinfold7"},
         {"calcWaistAction", "TFWaistBodyFat"},
+        {"measurementsAction", "TFMeasurements"},
+        {"phasesAction", "TFPhases"},
+        {"recoveryAction", "TFRecovery"},
+        {"fluctuationsAction", "TFTNA"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
     };
@@ -116,6 +120,16 @@ TEST_F(MainFormTest, DayCommandsGetTheSelectedDayAndTheDashboardFollowsTheCalend
     };
     w.CommandAction(QStringLiteral("bodyweightLogAction"))->trigger();
     EXPECT_EQ(shown, QDate(2025, 5, 20));
+    for (const char* action : {"measurementsAction", "recoveryAction"}) {
+        shown = QDate();
+        onScreen = [&](QDialog& d) {
+            for (const char* name : {"measureDateEdit", "recoveryDateEdit"})
+                if (auto* date = d.findChild<QDateEdit*>(QLatin1String(name)))
+                    shown = date->date();
+        };
+        w.CommandAction(QLatin1String(action))->trigger();
+        EXPECT_EQ(shown, QDate(2025, 5, 20)) << action;
+    }
 }
 
 TEST_F(MainFormTest, PersonalInformationSavedRecomputesTheDashboard) {

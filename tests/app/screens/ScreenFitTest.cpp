@@ -8,8 +8,12 @@
 #include "energy/screens/BodyweightLogForm.h"
 #include "energy/screens/DietGoalsForm.h"
 #include "energy/screens/EnergyExpenditureForm.h"
+#include "energy/screens/EnergyFluctuationsForm.h"
 #include "energy/screens/LeanMassForm.h"
+#include "energy/screens/MeasurementsForm.h"
 #include "energy/screens/PersonalInfoForm.h"
+#include "energy/screens/PhasesForm.h"
+#include "energy/screens/RecoveryForm.h"
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
@@ -83,6 +87,14 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"skinfold7", [] { return std::make_unique<TFSkinfold>(true); }, QString()},
         {"personal", [] { return std::make_unique<TFPI>(); },
          QStringLiteral("View/Change Personal Information")},
+        {"measurements", [] { return std::make_unique<TFMeasurements>(Clock::Today()); },
+         QStringLiteral("Track body measurements")},
+        {"phases", [] { return std::make_unique<TFPhases>(); },
+         QStringLiteral("Training and Nutrition Phases(What am I training and dieting for?)")},
+        {"recovery", [] { return std::make_unique<TFRecovery>(Clock::Today()); },
+         QStringLiteral("Track and evaluate my daily recovery status")},
+        {"fluctuations", [] { return std::make_unique<TFTNA>(Clock::Today()); },
+         QStringLiteral("Analyze Daily Energy Balance Fluctuations")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
