@@ -16,8 +16,11 @@
 namespace {
 constexpr qint64 kLastWakeUpMinute = 960;
 
+// Energies and coefficients beyond any body's: kept finite through every sum of the day.
+constexpr double kEnergyLimit = 1e9;
+
 double finiteOr(double v, double fallback) {
-    return std::isfinite(v) ? v : fallback;
+    return std::isfinite(v) ? std::clamp(v, -kEnergyLimit, kEnergyLimit) : fallback;
 }
 } // namespace
 
@@ -56,7 +59,7 @@ void ComputeBalanceSeries(double R, double AC, qint64 W, double S,
     for (const TBalanceActivity& a : activities) {
         if (!(a.MET > 1.2) || !std::isfinite(a.MET))
             continue;
-        const double r = R / kMinutesPerDay * (a.MET - 1.2);
+        const double r = R / kMinutesPerDay * (std::min(a.MET, 1000.0) - 1.2);
         const qint64 H = std::clamp<qint64>(a.Minute, 0, kMinutesPerDay - 1);
         const qint64 D = std::clamp<qint64>(a.Duration, 0, kMinutesPerDay);
         const qint64 end = std::min<qint64>(H + D, kMinutesPerDay);

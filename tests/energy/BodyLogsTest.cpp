@@ -72,8 +72,9 @@ TEST(BodyLogForms, MeasurementsWriteOnlyMeasuredValuesAndReadBadOnesAsNotSet) {
     EXPECT_EQ(back.ValuesCopy(), m.ValuesCopy());
     EXPECT_FALSE(back.Empty());
 
-    back.CopyFromXML(*parse("<SMeasurements Neck=\"nan\" Shoulders=\"-3\" Chest=\"0\" "
-                            "LBiceps=\"inf\" RBiceps=\"1e999\" Waist=\"\" Hips=\"90.5\"/>"));
+    back.CopyFromXML(
+        *parse("<SMeasurements Neck=\"nan\" Shoulders=\"-3\" Chest=\"0\" "
+               "LBiceps=\"inf\" RBiceps=\"1e999\" Waist=\"\" Hips=\"90.5\"></SMeasurements>"));
     EXPECT_EQ(back.Neck, -1);
     EXPECT_EQ(back.Shoulders, -1);
     EXPECT_EQ(back.Chest, -1);
@@ -97,10 +98,10 @@ TEST(BodyLogForms, PhaseRoundTripAndDamagedValues) {
     EXPECT_TRUE(back == p);
     EXPECT_EQ(PhaseColorName(0x0080FF), QStringLiteral("#ff8000"));
 
-    back.CopyFromXML(*parse("<SPhase PColor=\"536870911\" PEndDate=\"nan\"/>"));
+    back.CopyFromXML(*parse("<SPhase PColor=\"536870911\" PEndDate=\"nan\"></SPhase>"));
     EXPECT_FALSE(back.HasColor());
     EXPECT_EQ(back.EndDate, -1);
-    back.CopyFromXML(*parse("<SPhase PColor=\"-5\" PEndDate=\"1e300\" PName=\"x\"/>"));
+    back.CopyFromXML(*parse("<SPhase PColor=\"-5\" PEndDate=\"1e300\" PName=\"x\"></SPhase>"));
     EXPECT_FALSE(back.HasColor());
     EXPECT_EQ(back.EndDate, -1);
     EXPECT_EQ(back.PhaseName, QStringLiteral("x"));
@@ -124,14 +125,14 @@ TEST(BodyLogForms, RecoveryWritesEverythingAndReadsBadValuesAsUnknown) {
 
     // Missing wake-up: 6:30; hours beyond 48, answers beyond 0-4 and a NaN wake-up: unknown.
     back.CopyFromXML(*parse("<SRecovery HSlept=\"50\" RColds=\"1\" RSleep=\"5\" RApetite=\"-2\" "
-                            "RPulse=\"4\"/>"));
+                            "RPulse=\"4\"></SRecovery>"));
     EXPECT_NEAR(back.RWakeUpTime, 6.5 / 24, 1e-9);
     EXPECT_EQ(back.HoursSlept, -1);
     EXPECT_EQ(back.RColds, -1);
     EXPECT_EQ(back.RSleep, -1);
     EXPECT_EQ(back.RApetite, -1);
     EXPECT_EQ(back.RPulse, 4);
-    back.CopyFromXML(*parse("<SRecovery HSlept=\"inf\" RWakeUpTime=\"nan\"/>"));
+    back.CopyFromXML(*parse("<SRecovery HSlept=\"inf\" RWakeUpTime=\"nan\"></SRecovery>"));
     EXPECT_EQ(back.HoursSlept, -1);
     EXPECT_EQ(back.RWakeUpTime, -1);
 }
@@ -155,7 +156,7 @@ TEST(BodyLogForms, RecoveryScore) {
     };
     for (const auto& c : cases)
         EXPECT_NEAR(RecoveryScore(c.hours, c.colds, c.answers), c.score, 1e-12) << c.hours;
-    TRecoveryLog log;
+    StartConfigurator();
     TRecoveryFields f;
     f.HoursText = QStringLiteral("8");
     f.Answers = {1, 1, 1, 1, 1, 1};
@@ -164,6 +165,7 @@ TEST(BodyLogForms, RecoveryScore) {
         f.HoursText = QLatin1String(bad);
         EXPECT_EQ(TRecoveryLog::ScoreText(f), QString()) << bad;
     }
+    StopConfigurator();
 }
 
 TEST_F(BodyLogsTest, MeasurementLimitsAndMessages) {
@@ -400,7 +402,8 @@ TEST_F(BodyLogsTest, PhasesSortsNewDatesAndDelete) {
         {today + 6, {}},
     };
     for (const auto& f : flags)
-        EXPECT_EQ(CalendarDrawFlags(f.d + 0.75).PhaseColours, f.colours) << DateToLongText(f.d).toStdString();
+        EXPECT_EQ(CalendarDrawFlags(f.d + 0.75).PhaseColours, f.colours)
+            << DateToLongText(f.d).toStdString();
 
     EXPECT_EQ(TPhasesLog::DeleteQuestion(QStringLiteral("Cutting Phase")),
               QStringLiteral("Do you really want to delete phase: Cutting Phase ?"));

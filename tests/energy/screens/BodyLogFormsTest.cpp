@@ -1,8 +1,11 @@
 #include "EnergyScreenFixture.h"
 #include "energy/DayDashboard.h"
+#include "energy/RecoveryStat.h"
+#include "energy/screens/EnergyFluctuationsForm.h"
 #include "energy/screens/MeasurementsForm.h"
 #include "energy/screens/PhasesForm.h"
 #include "energy/screens/RecoveryForm.h"
+#include "nutrition/FoodLogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,11 +13,14 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
 
@@ -217,4 +223,80 @@ TEST_F(BodyLogFormsTest, RecoveryCancelDiscards) {
     type(d, "hoursEdit", QStringLiteral("7"));
     click(d, "cancelButton");
     EXPECT_TRUE(Collection(117).empty());
+}
+
+TEST_F(BodyLogFormsTest, FluctuationsCalculateWarnSetAllAndSaveTheWakeUp) {
+    OpenFoodLogFiles(user->UDir);
+    TDaysMeals log;
+    log.ForDate = today;
+    for (double hour : {8.0, 13.0}) {
+        auto meal = std::make_unique<TMeal>(QStringLiteral("Meal"), hour / 24);
+        TFoodItem rice(QStringLiteral("Rice"));
+        rice.Energy = 100;
+        auto w = std::make_unique<TWFoodItem>(rice);
+        w->WIndex = 0;
+        w->WModifier = 300;
+        w->WModifierString = QStringLiteral("300");
+        meal->WFL.push_back(std::move(w));
+        log.Meals.push_back(std::move(meal));
+    }
+    SaveFoodLog(log);
+    CloseFoodLogFiles();
+
+    {
+        TFTNA d(today);
+        auto* grid = child<QTableWidget>(d, "mealGrid");
+        ASSERT_EQ(grid->rowCount(), 6);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("08:00 Meal"));
+        EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("240"));
+        EXPECT_FALSE(grid->item(2, 1)->flags() & Qt::ItemIsSelectable);
+        EXPECT_EQ(grid->currentItem(), grid->item(0, 1));
+        EXPECT_EQ(child<QTimeEdit>(d, "wakeUpEdit")->time(), QTime(6, 30));
+
+        grid->item(1, 1)->setText(QStringLiteral("abc"));
+        click(d, "calculateButton");
+        EXPECT_EQ(dialogs.last(), QStringLiteral("Invalid Digestion Time!"));
+        EXPECT_EQ(grid->currentItem(), grid->item(1, 1));
+        EXPECT_FALSE(d.Result().Drawn);
+        child<QSpinBox>(d, "digestionSpin")->setValue(0);
+        click(d, "setAllButton");
+        EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1"));
+
+        child<QTimeEdit>(d, "wakeUpEdit")->setTime(QTime(16, 1));
+        click(d, "calculateButton");
+        EXPECT_TRUE(dialogs.last().startsWith(QStringLiteral("Wake up time is too late")));
+        child<QTimeEdit>(d, "wakeUpEdit")->setTime(QTime(7, 0));
+        click(d, "calculateButton");
+        ASSERT_TRUE(d.Result().Drawn);
+        EXPECT_EQ(d.Series()->count(), 1440);
+        EXPECT_EQ(child<QLabel>(d, "highestLabel")->text(), d.Result().Highest);
+        EXPECT_TRUE(child<QLabel>(d, "lowestLabel")
+                        ->text()
+                        .startsWith(QStringLiteral("Lowest Energy Balance = ")));
+        grab(d, "fluctuations-day");
+
+        // Another day without food: the warning, and the changed wake-up saved for the old day.
+        setDate(d, "dateEdit", today - 1);
+        EXPECT_EQ(dialogs.last(), QStringLiteral("You have logged no food for 14 June 2025! "
+                                                 "Please select another date"));
+        EXPECT_FALSE(child<QPushButton>(d, "calculateButton")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "balanceChart")->isVisibleTo(&d));
+        TDBC* r = FindCollectionRecord(117, today);
+        ASSERT_NE(r, nullptr);
+        EXPECT_NEAR(r->Data<TRecoveryStat>()->RWakeUpTime, 7.0 / 24, 1e-9);
+        setDate(d, "dateEdit", today);
+        child<QTimeEdit>(d, "wakeUpEdit")->setTime(QTime(5, 0));
+        d.reject(); // not OK: the change is dropped
+    }
+    TDBC* r = FindCollectionRecord(117, today);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->Data<TRecoveryStat>()->RWakeUpTime, 7.0 / 24, 1e-9);
+    {
+        TFTNA d(today);
+        EXPECT_EQ(child<QTimeEdit>(d, "wakeUpEdit")->time(), QTime(7, 0));
+        child<QTimeEdit>(d, "wakeUpEdit")->setTime(QTime(5, 30));
+        click(d, "okButton");
+    }
+    EXPECT_NEAR(FindCollectionRecord(117, today)->Data<TRecoveryStat>()->RWakeUpTime, 5.5 / 24,
+                1e-9);
 }
