@@ -137,6 +137,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddTrainingCommands(commands);
     AddDemoCommands(commands);
     AddActivitiesCommands(commands);
+    AddBodyCommands(commands);
     return commands;
 }
 

@@ -34,7 +34,7 @@ const TMainCommand kCommands[] = {
 
     {"Log Bodyweight and Body Fat %", "bodyweightLogAction", M::Bodyweight, true, true, true, true,
      "Ctrl+W", false},
-    {"Measurements...", "measurementsAction", M::Bodyweight, true, true, false, true, "Ctrl+M",
+    {"Measurements...", "measurementsAction", M::Bodyweight, true, true, true, true, "Ctrl+M",
      false},
     {"Recovery...", "recoveryAction", M::Bodyweight, true, true, false, false, "Ctrl+R", false},
     {"Set Bodyweight Goals...", "weightGoalsAction", M::Bodyweight, false, false, true, false, "",

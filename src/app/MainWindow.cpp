@@ -15,8 +15,12 @@
 #include "energy/screens/DayCalendar.h"
 #include "energy/screens/DietGoalsForm.h"
 #include "energy/screens/EnergyExpenditureForm.h"
+#include "energy/screens/EnergyFluctuationsForm.h"
 #include "energy/screens/LeanMassForm.h"
+#include "energy/screens/MeasurementsForm.h"
 #include "energy/screens/PersonalInfoForm.h"
+#include "energy/screens/PhasesForm.h"
+#include "energy/screens/RecoveryForm.h"
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
@@ -181,6 +185,19 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("calcActivityAction")] = [](QWidget* p, double) {
         openScreen<TFCalBurn>(p);
+    };
+    // Body logs: measurements, phases, recovery and the day's energy balance fluctuations.
+    h[QStringLiteral("measurementsAction")] = [](QWidget* p, double day) {
+        openScreen<TFMeasurements>(p, day);
+    };
+    h[QStringLiteral("phasesAction")] = [](QWidget* p, double) {
+        openScreen<TFPhases>(p);
+    };
+    h[QStringLiteral("recoveryAction")] = [](QWidget* p, double day) {
+        openScreen<TFRecovery>(p, day);
+    };
+    h[QStringLiteral("fluctuationsAction")] = [](QWidget* p, double day) {
+        openScreen<TFTNA>(p, day);
     };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);

@@ -1,8 +1,8 @@
 #include "energy/BodyweightLog.h"
 
-#include "energy/CalorieStat.h"
 #include "base/Configurator.h"
 #include "base/Formatting.h"
+#include "energy/CalorieStat.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 

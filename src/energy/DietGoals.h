@@ -2,8 +2,8 @@
 // quantities shown for stored goals, and the checks, messages and unit conversions of adopting.
 #pragma once
 
-#include "energy/DietGoalStat.h"
 #include "base/Configurator.h"
+#include "energy/DietGoalStat.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,6 +2,9 @@
 
 #include "energy/CalorieStat.h"
 #include "energy/DietGoalStat.h"
+#include "energy/MeasureStat.h"
+#include "energy/PhasesStat.h"
+#include "energy/RecoveryStat.h"
 #include "energy/WeightStat.h"
 #include "storage/PData.h"
 
@@ -16,4 +19,8 @@ void RegisterEnergyCollections() {
     RegisterCollectionPayload(112, make<TCalStat>);
     RegisterCollectionPayload(113, make<TDietCompStat>);
     RegisterCollectionPayload(114, make<TWeightGoalStat>);
+    RegisterCollectionPayload(115, make<TMeasureStat>);
+    RegisterCollectionPayload(116, make<TPhaseStat>);
+    RegisterCollectionPayload(117, make<TRecoveryStat>);
+    InstallPhaseFlags();
 }

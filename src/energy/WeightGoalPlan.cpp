@@ -1,8 +1,8 @@
 #include "energy/WeightGoalPlan.h"
 
-#include "energy/CalorieStat.h"
-#include "base/Formatting.h"
 #include "accounts/UsersData.h"
+#include "base/Formatting.h"
+#include "energy/CalorieStat.h"
 #include "storage/DateTime.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // description, the chart's arrow and title, and the adoption of a goal.
 #pragma once
 
-#include "energy/DietGoalStat.h"
 #include "base/Configurator.h"
+#include "energy/DietGoalStat.h"
 
 #include <QString>
 

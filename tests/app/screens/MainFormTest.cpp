@@ -79,6 +79,10 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"activitiesLogAction", "TFSportsLog"},
         {"activitiesDictionaryAction", "TFSports"},
         {"calcActivityAction", "TFCalBurn"},
+        {"measurementsAction", "TFMeasurements"},
+        {"phasesAction", "TFPhases"},
+        {"recoveryAction", "TFRecovery"},
+        {"fluctuationsAction", "TFTNA"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
     };
@@ -124,6 +128,16 @@ TEST_F(MainFormTest, DayCommandsGetTheSelectedDayAndTheDashboardFollowsTheCalend
     };
     w.CommandAction(QStringLiteral("bodyweightLogAction"))->trigger();
     EXPECT_EQ(shown, QDate(2025, 5, 20));
+    for (const char* action : {"measurementsAction", "recoveryAction"}) {
+        shown = QDate();
+        onScreen = [&](QDialog& d) {
+            for (const char* name : {"measureDateEdit", "recoveryDateEdit"})
+                if (auto* date = d.findChild<QDateEdit*>(QLatin1String(name)))
+                    shown = date->date();
+        };
+        w.CommandAction(QLatin1String(action))->trigger();
+        EXPECT_EQ(shown, QDate(2025, 5, 20)) << action;
+    }
 }
 
 TEST_F(MainFormTest, PersonalInformationSavedRecomputesTheDashboard) {

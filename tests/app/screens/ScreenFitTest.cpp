@@ -14,8 +14,12 @@
 #include "energy/screens/BodyweightLogForm.h"
 #include "energy/screens/DietGoalsForm.h"
 #include "energy/screens/EnergyExpenditureForm.h"
+#include "energy/screens/EnergyFluctuationsForm.h"
 #include "energy/screens/LeanMassForm.h"
+#include "energy/screens/MeasurementsForm.h"
 #include "energy/screens/PersonalInfoForm.h"
+#include "energy/screens/PhasesForm.h"
+#include "energy/screens/RecoveryForm.h"
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
@@ -167,6 +171,14 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("Log Physical Activities")},
         {"calburn", [] { return std::make_unique<TFCalBurn>(); },
          QStringLiteral("How many calories does a person burn doing..?")},
+        {"measurements", [] { return std::make_unique<TFMeasurements>(Clock::Today()); },
+         QStringLiteral("Track body measurements")},
+        {"phases", [] { return std::make_unique<TFPhases>(); },
+         QStringLiteral("Training and Nutrition Phases(What am I training and dieting for?)")},
+        {"recovery", [] { return std::make_unique<TFRecovery>(Clock::Today()); },
+         QStringLiteral("Track and evaluate my daily recovery status")},
+        {"fluctuations", [] { return std::make_unique<TFTNA>(Clock::Today()); },
+         QStringLiteral("Analyze Daily Energy Balance Fluctuations")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
