@@ -17,6 +17,7 @@
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
+#include "exchange/screens/IEForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -153,6 +154,10 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("aboutAction")] = [](QWidget* p, double) {
         openScreen<TFAbout>(p);
+    };
+    // Data exchange: packages.
+    h[QStringLiteral("importExportAction")] = [](QWidget* p, double) {
+        openScreen<TIEForm>(p);
     };
 }
 

@@ -246,17 +246,18 @@ void TImportExport::importRows(const std::vector<int>& rightRows) {
     RefreshRight();
 }
 
-void TImportExport::DeleteSelected(const std::vector<int>& rightRows) {
+bool TImportExport::DeleteSelected(const std::vector<int>& rightRows) {
     if (!fPackage || rightRows.empty())
-        return;
+        return false;
     if (!Dialogs().Question(QStringLiteral("Do you really want to delete the selected item(s)?")))
-        return;
+        return false;
     std::vector<int> positions;
     for (int r : rightRows)
         if (r >= 0 && r < static_cast<int>(fRight.size()))
             positions.push_back(fRight[r].index);
     fPackage->DeleteItems(positions);
     RefreshRight();
+    return true;
 }
 
 void TImportExport::SetFilePassword() {

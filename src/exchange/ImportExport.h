@@ -60,8 +60,9 @@ public:
     void ImportAll();
     // "<-- Import SELECTED items" (positions in RightRows).
     void ImportSelected(const std::vector<int>& rightRows);
-    // "Delete items from file" (positions in RightRows), after the question.
-    void DeleteSelected(const std::vector<int>& rightRows);
+    // "Delete items from file" (positions in RightRows), after the question; true when the
+    // items were deleted.
+    bool DeleteSelected(const std::vector<int>& rightRows);
     // "Set File Password...".
     void SetFilePassword();
     // Commits and releases the package; a failure is shown as a warning.

@@ -75,6 +75,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"calcWaistAction", "TFWaistBodyFat"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
+        {"importExportAction", "TIEForm"},
     };
     QSet<QString> expectedEnabled{QStringLiteral("logOffAction"), QStringLiteral("exitAction")};
     for (const auto& e : enabled) {

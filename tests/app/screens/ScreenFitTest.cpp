@@ -13,6 +13,7 @@
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
+#include "exchange/screens/IEForm.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -83,6 +84,7 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"skinfold7", [] { return std::make_unique<TFSkinfold>(true); }, QString()},
         {"personal", [] { return std::make_unique<TFPI>(); },
          QStringLiteral("View/Change Personal Information")},
+        {"importexport", [] { return std::make_unique<TIEForm>(); }, QString()},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
