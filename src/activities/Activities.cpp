@@ -78,6 +78,10 @@ void CloseActivityFile() {
     gFile.Close();
 }
 
+void DiscardActivityFile() {
+    gFile.Discard();
+}
+
 bool ActivityFileOpen() {
     return gFile.IsOpen();
 }

@@ -46,6 +46,8 @@ void OpenActivityFile();
 // Commits pending writes and releases SAA.DAT.
 void CloseActivityFile();
 bool ActivityFileOpen();
+// Releases SAA.DAT without writing what is pending.
+void DiscardActivityFile();
 
 // Opens SAA.DAT, reads every activity (records 10 and above) into the list, sorts it and closes
 // the file. A record that cannot be read is left out of the list and kept in the file as it is;

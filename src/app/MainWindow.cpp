@@ -27,6 +27,8 @@
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/screens/FoodLogForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
+    };
+#include "exchange/screens/IEForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -215,6 +217,10 @@ void TFMainForm::registerHandlers() {
         TFFoodLogForm screen(day, p);
         if (screen.Opened())
             ExecScreen(screen);
+    };
+    // Data exchange: packages.
+    h[QStringLiteral("importExportAction")] = [](QWidget* p, double) {
+        openScreen<TIEForm>(p);
     };
 }
 

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -63,6 +65,32 @@ QString QtDialogService::OpenFileName(const QString& caption, const QString& fil
 QString QtDialogService::SaveFileName(const QString& caption, const QString& filter,
                                       const QString& folder) {
     return QFileDialog::getSaveFileName(owner(), caption, folder, filter);
+}
+
+QString QtDialogService::CreateOrOpenFileName(const QString& caption, const QString& filter,
+                                              const QString& folder,
+                                              const QString& defaultSuffix) {
+    QFileDialog dialog(owner(), caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialogService::Password(const QString& title, const QString& label,
+                                                 const QString& note) {
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(note.isEmpty() ? label + QLatin1Char(':')
+                                       : note + QStringLiteral("\n\n") + label + QLatin1Char(':'));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 bool QtDialogService::PrintHtml(const QString& caption, const QString& html, TPrintMode mode) {

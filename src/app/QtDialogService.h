@@ -14,6 +14,10 @@ public:
                          const QString& folder) override;
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& folder) override;
+    QString CreateOrOpenFileName(const QString& title, const QString& filter,
+                                 const QString& folder, const QString& defaultSuffix) override;
+    std::optional<QString> Password(const QString& title, const QString& label,
+                                    const QString& note) override;
     bool PrintHtml(const QString& title, const QString& html, TPrintMode mode) override;
     std::unique_ptr<TProgressHandle> Progress(const QString& text) override;
 };

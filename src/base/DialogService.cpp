@@ -34,6 +34,15 @@ bool DialogService::PrintHtml(const QString&, const QString&, TPrintMode) {
     return false;
 }
 
+QString DialogService::CreateOrOpenFileName(const QString& title, const QString& filter,
+                                            const QString& folder, const QString&) {
+    return SaveFileName(title, filter, folder);
+}
+
+std::optional<QString> DialogService::Password(const QString&, const QString&, const QString&) {
+    return std::nullopt;
+}
+
 std::unique_ptr<TProgressHandle> DialogService::Progress(const QString&) {
     struct NoProgress : TProgressHandle {
         bool Update(qint64, qint64) override { return true; }

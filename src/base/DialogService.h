@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 enum class TAnswer { Yes, No, YesToAll, NoToAll };
 // What a print request asks for: the print dialog, then printing; or the print preview.
@@ -36,6 +37,15 @@ public:
                                  const QString& folder) = 0;
     virtual QString SaveFileName(const QString& title, const QString& filter,
                                  const QString& folder) = 0;
+    // A file dialog for a file that is opened when it exists and created when it does not: the
+    // folder must exist, the file need not, and an existing file is not "overwritten" (no
+    // question). By default the save dialog.
+    virtual QString CreateOrOpenFileName(const QString& title, const QString& filter,
+                                         const QString& folder, const QString& defaultSuffix);
+    // A dialog titled title with one masked field labelled label (a note above it when given), OK
+    // and Cancel; the typed text, or none when cancelled (the fallback cancels).
+    virtual std::optional<QString> Password(const QString& title, const QString& label,
+                                            const QString& note = QString());
     // Prints an HTML page after the print dialog, or shows its print preview (from which the
     // user may print). False when the user cancelled or nothing could be printed; the
     // fallback has no printer and answers false.

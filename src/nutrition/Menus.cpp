@@ -32,6 +32,10 @@ void CommitMenusFile() {
     gFile.Commit();
 }
 
+void DiscardMenusFile() {
+    gFile.Discard();
+}
+
 bool MenusFileOpen() {
     return gFile.IsOpen();
 }

@@ -12,6 +12,8 @@ void OpenMenusFile();
 // Commits and closes FM.DAT.
 void CloseMenusFile();
 bool MenusFileOpen();
+// Releases FM.DAT without writing what is pending.
+void DiscardMenusFile();
 // Writes what is pending in FM.DAT now.
 void CommitMenusFile();
 // Reads every menu (records 10 and above) when the list does not exist yet.

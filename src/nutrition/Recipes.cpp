@@ -56,6 +56,10 @@ void CloseRecipeFile() {
     gFile.Close();
 }
 
+void DiscardRecipeFile() {
+    gFile.Discard();
+}
+
 bool RecipeFileOpen() {
     return gFile.IsOpen();
 }

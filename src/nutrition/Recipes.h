@@ -8,6 +8,8 @@ void OpenRecipeFile();
 // Commits and closes RBOX.DAT.
 void CloseRecipeFile();
 bool RecipeFileOpen();
+// Releases RBOX.DAT without writing what is pending.
+void DiscardRecipeFile();
 // Reads every recipe (records 10 and above) into the "Recipes" category.
 void LoadRecipes();
 // Stores a recipe under its RID (a free number is taken first when it is -1).

@@ -13,7 +13,37 @@ constexpr qint32 kSignature = 10293948;
 QString userFoodsFile() {
     return GetDataFolder() + QStringLiteral("UA.DAT");
 }
+
+TRecordFile gFile(kSignature, "user foods");
+
+// Runs a write in the open file, or opens and commits the file around it.
+template <class F> void withFile(F write) {
+    if (gFile.IsOpen()) {
+        write(gFile);
+        return;
+    }
+    TRecordFile file(kSignature, "user foods");
+    file.Open(userFoodsFile());
+    write(file);
+    file.Close();
+}
 } // namespace
+
+void OpenUserFoodsFile() {
+    gFile.Open(userFoodsFile());
+}
+
+void CloseUserFoodsFile() {
+    gFile.Close();
+}
+
+void DiscardUserFoodsFile() {
+    gFile.Discard();
+}
+
+bool UserFoodsFileOpen() {
+    return gFile.IsOpen();
+}
 
 TUserFood::TUserFood(const TFoodItem& food) : TFoodItem(food) {
     Recepta.reset();
@@ -53,8 +83,11 @@ std::unique_ptr<TUserFood> UserFoodFromXML(const XMLNode& n) {
 }
 
 void LoadUserFoods() {
-    TRecordFile file(kSignature, "user foods");
-    file.Open(userFoodsFile());
+    const bool wasOpen = gFile.IsOpen();
+    TRecordFile own(kSignature, "user foods");
+    TRecordFile& file = wasOpen ? gFile : own;
+    if (!wasOpen)
+        file.Open(userFoodsFile());
     auto list = std::make_unique<TFoodList>();
     list->Category = QStringLiteral("User-Added Foods");
     file.ForEachRecord([&list](qint32 id, const XMLNode& doc) {
@@ -62,27 +95,22 @@ void LoadUserFoods() {
         food->FID = id;
         list->FList.push_back(std::move(food));
     });
-    file.Close();
+    if (!wasOpen)
+        file.Close();
     TFoodList* added = AddCategory(list->Category);
     added->FList = std::move(list->FList);
 }
 
 void SaveUserFood(TUserFood& u) {
-    TRecordFile file(kSignature, "user foods");
-    file.Open(userFoodsFile());
     int id = u.FID;
-    file.SaveRecord(id, UserFoodToXML(u));
-    file.Close();
+    withFile([&](TRecordFile& file) { file.SaveRecord(id, UserFoodToXML(u)); });
     u.FID = id;
 }
 
 void DeleteUserFood(TUserFood& u) {
     if (u.FID == -1)
         return;
-    TRecordFile file(kSignature, "user foods");
-    file.Open(userFoodsFile());
     int id = u.FID;
-    file.DeleteRecord(id);
-    file.Close();
+    withFile([&](TRecordFile& file) { file.DeleteRecord(id); });
     u.FID = -1;
 }

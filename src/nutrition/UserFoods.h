@@ -28,11 +28,20 @@ public:
 std::unique_ptr<XMLNode> UserFoodToXML(const TUserFood& u);
 std::unique_ptr<TUserFood> UserFoodFromXML(const XMLNode& n);
 
+// UA.DAT held open across many writes (an import): while it is open, SaveUserFood and
+// DeleteUserFood write into it and nothing reaches the disk before CloseUserFoodsFile commits.
+void OpenUserFoodsFile();
+// Commits and releases the file (released even when the commit fails; the error is raised).
+void CloseUserFoodsFile();
+// Releases the file without writing what is pending.
+void DiscardUserFoodsFile();
+bool UserFoodsFileOpen();
+
 // Reads every user food of UA.DAT (records 10 and above) into a new "User-Added Foods" category
 // of the food tree (creating the file when missing); EInvalidXMLFile for an unreadable record.
 void LoadUserFoods();
-// Stores the food under its FID (a free number is taken first when it is -1); UA.DAT is opened
-// and committed around the write.
+// Stores the food under its FID (a free number is taken first when it is -1): into the open
+// file, or with UA.DAT opened and committed around the write.
 void SaveUserFood(TUserFood& u);
 // Deletes the food's record when it has one and sets FID to -1.
 void DeleteUserFood(TUserFood& u);

@@ -208,6 +208,10 @@ void CloseExerciseFile() {
     gFile.Close();
 }
 
+void DiscardExerciseFile() {
+    gFile.Discard();
+}
+
 bool ExerciseFileOpen() {
     return gFile.IsOpen();
 }
@@ -323,6 +327,16 @@ TDrill* ReplaceExercise(const TDrill& edited) {
         return target;
     *target = edited;
     return target;
+}
+
+void RemoveExercise(qint32 did) {
+    if (!gDict)
+        return;
+    TDictionary& dc = *gDict;
+    if (dc.byID.erase(did) == 0)
+        return;
+    for (TDrillList* list : {&dc.active, &dc.deleted})
+        std::erase_if(*list, [did](const auto& p) { return p->DID == did; });
 }
 
 void DeleteExercise(TDrill& d) {

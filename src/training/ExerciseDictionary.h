@@ -89,6 +89,8 @@ bool ExerciseDictionaryLoaded();
 void OpenExerciseFile();
 // Commits the pending writes and releases the file.
 void CloseExerciseFile();
+// Releases the file without writing what is pending.
+void DiscardExerciseFile();
 bool ExerciseFileOpen();
 
 // The lists (empty before loading). The objects keep their addresses until the dictionary is
@@ -112,6 +114,8 @@ TDrill* AddExercise(std::unique_ptr<TDrill> d);
 // Assigns an edited copy into the listed exercise of the same DID, keeping its place and
 // address; returns it (none when the DID is not listed).
 TDrill* ReplaceExercise(const TDrill& edited);
+// Takes an exercise out of the lists again (an import whose commit failed); nothing is written.
+void RemoveExercise(qint32 did);
 // Sets the deletion flag, stores the exercise and moves it from the active to the deleted list.
 void DeleteExercise(TDrill& d);
 

@@ -72,3 +72,14 @@ std::unique_ptr<TProgressHandle> ScriptedDialogs::Progress(const QString& text) 
     }
     return p;
 }
+
+std::optional<QString> ScriptedDialogs::Password(const QString& title, const QString&,
+                                                 const QString& note) {
+    shown.push_back({Password_, title});
+    passwordNote = note;
+    if (fPasswords.empty())
+        return std::nullopt;
+    const std::optional<QString> p = fPasswords.front();
+    fPasswords.pop_front();
+    return p;
+}

@@ -19,7 +19,8 @@ public:
         SaveFile_,
         Print_,
         PrintPreview_,
-        Progress_
+        Progress_,
+        Password_
     };
     struct Shown {
         Kind kind;
@@ -34,6 +35,9 @@ public:
     void answer(bool yes) { fAnswers.push_back(yes ? TAnswer::Yes : TAnswer::No); }
     void answerAll(TAnswer a) { fAnswers.push_back(a); }
     void answerFile(const QString& path) { fFiles.push_back(path); }
+    // Answers for the next password prompts, in order; without one a prompt is cancelled.
+    void answerPassword(const QString& text) { fPasswords.push_back(text); }
+    void cancelPassword() { fPasswords.push_back(std::nullopt); }
     TAnswer defaultAnswer = TAnswer::No;
     // What print requests answer (true: printed / preview closed after printing).
     bool printAnswer = true;
@@ -57,11 +61,17 @@ public:
     // Progress windows are recorded. Each takes the next value of cancelProgressAt, if any, and
     // is cancelled once its done count reaches it (-1: never).
     std::unique_ptr<TProgressHandle> Progress(const QString& text) override;
+    // Recorded with the prompt's title as its text.
+    std::optional<QString> Password(const QString& title, const QString& label,
+                                    const QString& note) override;
+    // The note of the last password prompt.
+    QString passwordNote;
     std::deque<qint64> cancelProgressAt;
 
 private:
     std::deque<TAnswer> fAnswers;
     std::deque<QString> fFiles;
+    std::deque<std::optional<QString>> fPasswords;
     DialogService* fPrevious = nullptr;
     TAnswer next();
 };

@@ -85,6 +85,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"fluctuationsAction", "TFTNA"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
+        {"importExportAction", "TIEForm"},
     };
     QSet<QString> expectedEnabled{QStringLiteral("logOffAction"), QStringLiteral("exitAction")};
     for (const auto& e : enabled) {

@@ -28,6 +28,7 @@
 #include "nutrition/screens/FoodWeightsForm.h"
 #include "nutrition/screens/LogFoodForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
+#include "exchange/screens/IEForm.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
 #include "startup/screens/InternationalOptions.h"
@@ -179,6 +180,7 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("Track and evaluate my daily recovery status")},
         {"fluctuations", [] { return std::make_unique<TFTNA>(Clock::Today()); },
          QStringLiteral("Analyze Daily Energy Balance Fluctuations")},
+        {"importexport", [] { return std::make_unique<TIEForm>(); }, QString()},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
