@@ -27,7 +27,6 @@
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/screens/FoodLogForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
-    };
 #include "exchange/screens/IEForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"

@@ -12,8 +12,9 @@
 
 namespace {
 constexpr int kMarkSize = 16;
+} // namespace
 
-QPixmap markPixmap(TGoalMark mark) {
+QPixmap GoalMarkPixmap(TGoalMark mark) {
     QPixmap pm(kMarkSize, kMarkSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -39,6 +40,8 @@ QPixmap markPixmap(TGoalMark mark) {
     }
     return pm;
 }
+
+namespace {
 
 // The zone scale: the two captions over a bar, and the pointer that the panel places.
 class ZoneScale : public QWidget {
@@ -94,7 +97,7 @@ QLabel* TDashboardPanel::value(const char* name, QWidget* parent) {
 
 void TDashboardPanel::setMark(QLabel* label, TGoalMark mark) {
     label->setProperty("mark", GoalMarkName(mark));
-    label->setPixmap(markPixmap(mark));
+    label->setPixmap(GoalMarkPixmap(mark));
     label->setVisible(mark != TGoalMark::Hidden);
 }
 

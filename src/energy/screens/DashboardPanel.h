@@ -10,6 +10,10 @@
 
 class QGroupBox;
 class QLabel;
+class QPixmap;
+
+// The picture of a goal mark (met, not met, not applicable; nothing when hidden).
+QPixmap GoalMarkPixmap(TGoalMark mark);
 
 class TDashboardPanel : public QWidget {
     Q_OBJECT

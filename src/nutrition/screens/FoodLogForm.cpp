@@ -2,7 +2,11 @@
 
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/Menus.h"
+#include "base/Configurator.h"
+#include "reports/FoodLogReport.h"
+#include "reports/screens/ShowReportForm.h"
 #include "nutrition/screens/FoodEditorForm.h"
+#include "nutrition/screens/FoodLogPanelsView.h"
 #include "nutrition/screens/LogFoodForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
 #include "widgets/HelpHook.h"
@@ -196,7 +200,10 @@ TFFoodLogForm::TFFoodLogForm(double day, QWidget* parent) : QDialog(parent) {
     fPanelArea = new QWidget(this);
     fPanelArea->setObjectName(QStringLiteral("panelArea"));
     fPanelArea->setMinimumWidth(240);
-    new QVBoxLayout(fPanelArea);
+    auto* panelLayout = new QVBoxLayout(fPanelArea);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    fPanels = new TFoodLogPanelsView(fPanelArea);
+    panelLayout->addWidget(fPanels);
 
     fLogButton = NamedButton(QStringLiteral("&Log"), "logButton", this);
     fEditButton = NamedButton(QStringLiteral("&Edit"), "editButton", this);
@@ -295,7 +302,22 @@ TFFoodLogForm::TFFoodLogForm(double day, QWidget* parent) : QDialog(parent) {
     if (!fSession)
         return;
     sync();
+    connect(this, &TFFoodLogForm::TargetChanged, this, &TFFoodLogForm::recomputePanels);
+    Configurator().SubscribeAll(this, [this] { recomputePanels(); });
+    connect(Action(TLogCommand::Print), &QAction::triggered, this, &TFFoodLogForm::printShown);
+    recomputePanels();
     fSearch->setFocus();
+}
+
+void TFFoodLogForm::recomputePanels() {
+    if (fSession)
+        fPanels->Recompute(fSession->TargetDocument());
+}
+
+void TFFoodLogForm::printShown() {
+    if (!fSession || !fSession->Enabled(TLogCommand::Print))
+        return;
+    TFShowReport::ShowReport(FoodLogReport(fSession->Document(fSession->ShownDocument())), this);
 }
 
 TFFoodLogForm::~TFFoodLogForm() = default;

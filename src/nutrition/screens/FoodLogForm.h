@@ -21,6 +21,7 @@ class QTabBar;
 class QTableView;
 class QToolBar;
 class TLogRowsModel;
+class TFoodLogPanelsView;
 
 class TFFoodLogForm : public QDialog, public TFoodLogDialogs {
     Q_OBJECT
@@ -99,4 +100,9 @@ private:
     QToolBar* fToolBar;
     QPushButton* fLogButton;
     QPushButton* fEditButton;
+
+    // The side panels and the printout of the shown document.
+    void recomputePanels();
+    void printShown();
+    TFoodLogPanelsView* fPanels = nullptr;
 };

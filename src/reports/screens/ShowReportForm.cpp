@@ -2,6 +2,7 @@
 
 #include "base/DialogService.h"
 #include "widgets/ScreenKit.h"
+#include "widgets/ScreenRunner.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -81,7 +82,7 @@ TFShowReport::~TFShowReport() {
 
 void TFShowReport::ShowReport(TMyReport report, QWidget* parent) {
     TFShowReport form(std::move(report), parent);
-    form.exec();
+    ExecScreen(form);
 }
 
 void TFShowReport::ChooseScheme(int index) {
