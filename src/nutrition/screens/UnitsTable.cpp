@@ -1,6 +1,7 @@
 #include "nutrition/screens/UnitsTable.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 QStringList UnitsHeadings() {
     return {QStringLiteral("Amount"), QStringLiteral("Unit of measurement"),
@@ -24,6 +25,8 @@ TUnitsTable::TUnitsTable(TUnitsGrid* grid, bool editable, QWidget* parent)
     horizontalHeader()->setSectionResizeMode(ucUnit, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(ucAmount, QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(ucGrams, QHeaderView::ResizeToContents);
+    // Wide enough for the three headings side by side.
+    setMinimumWidth(sizeHint().width());
     Reload();
     connect(this, &QTableWidget::itemChanged, this, &TUnitsTable::onItemChanged);
     connect(this, &QTableWidget::currentCellChanged, this,
@@ -71,10 +74,10 @@ void TUnitsTable::onItemChanged(QTableWidgetItem* item) {
 }
 
 QSize TUnitsTable::sizeHint() const {
-    const int width =
-        fontMetrics().horizontalAdvance(QStringLiteral("Amount  Unit of measurement "
-                                                       "tablespoon(s)  = grams 0000")) +
-        40;
-    const int height = horizontalHeader()->height() + verticalHeader()->defaultSectionSize() * 9;
+    const QFontMetrics m = fontMetrics();
+    int width = 48 + verticalScrollBar()->sizeHint().width();
+    for (const QString& heading : UnitsHeadings())
+        width += m.horizontalAdvance(heading) + 16;
+    const int height = horizontalHeader()->height() + verticalHeader()->defaultSectionSize() * 12;
     return {width, height};
 }

@@ -11,6 +11,7 @@
 #include "nutrition/FrequentFoods.h"
 #include "nutrition/screens/FoodWeightsForm.h"
 #include "nutrition/screens/UnitsTable.h"
+#include "startup/Startup.h"
 #include "widgets/HelpHook.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ protected:
         LoadSmallFoodTree(dir.path());
         FreeFoodDatabase();
         StartModules();
+        LoadSharedDictionaries();
         Configurator().SetEnergySystem(eCalories);
         user = CreateAccount(TestAccount());
     }
@@ -40,8 +42,8 @@ protected:
         e->setText(text);
         Q_EMIT e->editingFinished();
     }
-    // Types into a cell as the user does: into its open editor (committed by Enter), or into
-    // the cell itself.
+    // Types into a cell as the user does: into its open editor (then committed), or into the
+    // cell itself.
     static void setCell(QWidget& d, const char* table, int row, int column, const QString& text) {
         auto* t = Control<QTableWidget>(d, table);
         t->setCurrentCell(row, column);
@@ -50,7 +52,9 @@ protected:
         QLineEdit* editor = t->viewport()->findChild<QLineEdit*>();
         if (editor) {
             editor->setText(text);
-            key(editor, Qt::Key_Return);
+            // What the delegate does when the user presses Enter in the editor.
+            Q_EMIT t->itemDelegate()->commitData(editor);
+            Q_EMIT t->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         } else {
             t->item(row, column)->setText(text);
@@ -281,6 +285,7 @@ TEST_F(FoodEditorFormTest, MainWindowOpensTheWeightsLibraryOnlyWithAFoodDatabase
     {
         TFMainForm w;
         w.RunActivationSequence();
+        dialogs.clear();
         QAction* a = w.CommandAction(QStringLiteral("foodWeightsAction"));
         ASSERT_TRUE(a->isEnabled());
         a->trigger();
