@@ -212,6 +212,9 @@ TFFoodEditor::TFFoodEditor(TFoodEditMode mode, const TFoodItem* food, QWidget* p
 
 TFFoodEditor::~TFFoodEditor() {
     fBusy = true;
+    // The tables show grids that are members: they go first.
+    delete fUnitsTable;
+    delete fDictionaryTable;
 }
 
 QLineEdit* TFFoodEditor::addField(TFoodField field, const char* name) {

@@ -85,6 +85,11 @@ TFFoodWeights::TFFoodWeights(QWidget* parent) : QDialog(parent) {
     fTable->Select({0, ucAmount, false});
 }
 
+TFFoodWeights::~TFFoodWeights() {
+    // The table shows a grid that is a member: it goes first.
+    delete fTable;
+}
+
 void TFFoodWeights::onOK() {
     std::vector<TWeightItem> units;
     if (const auto p = fGrid.CheckLibrary(units)) {

@@ -13,6 +13,7 @@ class TFFoodWeights : public QDialog {
 public:
     static constexpr int kHelpTopic = 33;
     explicit TFFoodWeights(QWidget* parent = nullptr);
+    ~TFFoodWeights() override;
 
 private:
     void onOK();

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTableWidget>
-#include <QTest>
 
 namespace {
 
