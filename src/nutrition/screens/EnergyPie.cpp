@@ -6,13 +6,13 @@
 #include <QPieSeries>
 #include <QPieSlice>
 
-TEnergyPie::TEnergyPie(QWidget* parent) : QChartView(parent) {
-    auto* chart = new QChart;
-    chart->addSeries(new QPieSeries(chart));
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->setBackgroundRoundness(0);
-    setChart(chart);
+// The view is made with its chart: a chart set later would leave the view's first one ownerless.
+TEnergyPie::TEnergyPie(QWidget* parent) : QChartView(new QChart, parent) {
+    QChart* c = chart();
+    c->addSeries(new QPieSeries(c));
+    c->legend()->setAlignment(Qt::AlignRight);
+    c->setMargins(QMargins(0, 0, 0, 0));
+    c->setBackgroundRoundness(0);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(220, 140);
 }

@@ -2,12 +2,14 @@
 #include "../SmallFoodTree.h"
 #include "ScriptedDialogs.h"
 #include "TestAccount.h"
+#include "app/MainWindow.h"
 #include "base/Configurator.h"
 #include "gui/ScreenDriver.h"
 #include "nutrition/FoodLogs.h"
 #include "nutrition/FrequentFoods.h"
 #include "nutrition/Menus.h"
 #include "nutrition/UserFoods.h"
+#include "nutrition/screens/FoodWeightsForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
 #include "storage/PData.h"
 #include "storage/XMLDatabase.h"
@@ -357,4 +359,19 @@ TEST_F(FoodLogFormTest, FoodCommandsOpenTheFoodEditor) {
     EXPECT_TRUE(UserFoodsCategory()->FList.empty());
     EXPECT_TRUE(names(d).isEmpty());
     d.reject();
+}
+
+TEST_F(FoodLogFormTest, TheMainWindowOpensItOnlyWithAFoodDatabase) {
+    TFMainForm w;
+    ScreenScript script;
+    script.then([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), QStringLiteral("TFFoodLogForm"));
+        Click(d, "cancelButton");
+    });
+    w.CommandAction(QStringLiteral("foodLogsAction"))->trigger();
+    EXPECT_TRUE(script.done());
+
+    FreeFoodDatabase();
+    w.CommandAction(QStringLiteral("foodLogsAction"))->trigger(); // no screen opens
+    EXPECT_EQ(dialogs.last(), NoFoodDatabaseMessage());
 }
