@@ -113,6 +113,7 @@ TFTNA::TFTNA(double startDay, QWidget* parent) : QDialog(parent) {
     small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
     axisX->setLabelsFont(small);
     auto* axisY = new QValueAxis(chart);
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     fSeries->attachAxis(axisX);
@@ -300,7 +301,9 @@ void TFTNA::drawResult() {
     const QList<QAbstractAxis*> y = chart->axes(Qt::Vertical);
     if (!y.isEmpty()) {
         const double pad = std::max(1.0, (hi - lo) * 0.05);
-        static_cast<QValueAxis*>(y.first())->setRange(lo - pad, hi + pad);
+        auto* axis = static_cast<QValueAxis*>(y.first());
+        axis->setRange(lo - pad, hi + pad);
+        axis->applyNiceNumbers();
     }
     fHighest->setText(fResult.Highest);
     fLowest->setText(fResult.Lowest);
