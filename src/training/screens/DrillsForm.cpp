@@ -38,8 +38,12 @@ TFDrills::TFDrills(QWidget* parent) : QDialog(parent) {
     fEditCopy->setToolTip(QStringLiteral("Edit a Copy of Exercise..."));
     fDelete->setToolTip(QStringLiteral("Delete Exercise"));
     auto* commands = new QVBoxLayout;
-    for (QPushButton* b : {add, fEdit, fEditCopy, fDelete})
+    // Room for the longest caption with the style's margins.
+    const int buttonWidth = fEditCopy->fontMetrics().horizontalAdvance(fEditCopy->text()) + 32;
+    for (QPushButton* b : {add, fEdit, fEditCopy, fDelete}) {
+        b->setMinimumWidth(buttonWidth);
         commands->addWidget(b);
+    }
     commands->addStretch(1);
 
     // The same commands on the list's context menu.
