@@ -1,12 +1,24 @@
 #include "TestSupport.h"
 #include "ToolRunner.h"
+#include "app/DataTool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The tool's single-instance lock under a name of this test process, so that tests running at
+// the same time never hold each other's lock.
+struct OwnLockName {
+    OwnLockName() {
+        SetProgramLockName(
+            QStringLiteral("halvora-test-demo-%1").arg(QCoreApplication::applicationPid()));
+    }
+    ~OwnLockName() { SetProgramLockName({}); }
+};
 // Every file under a folder by its relative path, with its bytes.
 QMap<QString, QByteArray> filesOf(const QString& folder) {
     QMap<QString, QByteArray> files;
@@ -41,6 +53,7 @@ QMap<QString, QString> summary(const QByteArray& out) {
 // One seed gives the same files byte for byte; the history is full; logging in afterwards
 // recomputes nothing that would be stored; another seed gives another person.
 TEST(DemoAccount, OneSeedOneAccountAndTheReplayHasSettled) {
+    OwnLockName lockName;
     FixedClock clock(2025, 6, 15);
     TempDataFolder first;
     ASSERT_TRUE(withShippedData(first.path())) << "shipped data not built";
@@ -98,6 +111,7 @@ TEST(DemoAccount, OneSeedOneAccountAndTheReplayHasSettled) {
 }
 
 TEST(DemoAccount, RefusesTakenNamesAndBadOptions) {
+    OwnLockName lockName;
     FixedClock clock(2025, 6, 15);
     TempDataFolder dir;
     ASSERT_TRUE(withShippedData(dir.path()));

@@ -411,7 +411,6 @@ void TFFoodLogForm::buildActions() {
                    "deleteFavoriteAction"),
          &S::DeleteFavorite);
     wire(addAction(C::LogFood, QStringLiteral("&Log this food"), "logFoodAction"), &S::LogFood);
-    // The report of a document comes with the panels.
     addAction(C::Print, QStringLiteral("&Print..."), "printAction", QStringLiteral("Ctrl+P"),
               QStringLiteral("Print"));
 
@@ -578,10 +577,7 @@ void TFFoodLogForm::updateCommands() {
         return;
     for (auto it = fActions.cbegin(); it != fActions.cend(); ++it) {
         const auto command = static_cast<TLogCommand>(it.key());
-        bool on = fSession->Enabled(command);
-        if (command == TLogCommand::Print)
-            on = false;
-        it.value()->setEnabled(on);
+        it.value()->setEnabled(fSession->Enabled(command));
     }
     fLogButton->setEnabled(fSession->Enabled(TLogCommand::LogFood));
     fEditButton->setEnabled(fSession->Enabled(TLogCommand::EditItem));

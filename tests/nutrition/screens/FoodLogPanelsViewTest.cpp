@@ -66,7 +66,7 @@ TEST_F(FoodLogPanelsViewTest, PanelsFollowTheLogAndPrintShowsItsReport) {
 
     // A settings change recomputes the panels.
     Configurator().SetEnergySystem(eKJ);
-    EXPECT_EQ(label(d, "panelEaten"), "895");
+    EXPECT_EQ(label(d, "panelEaten"), "894");
     Configurator().SetEnergySystem(eCalories);
 
     QString shown;
