@@ -12,6 +12,7 @@
 #include "training/Workout.h"
 
 #include <QBuffer>
+#include <cstdlib>
 #include <QFileInfo>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
@@ -221,5 +222,52 @@ void BM_WorkoutsToolFiftyThousandRows(benchmark::State& state) {
     state.counters["output_bytes"] = double(bytes);
 }
 BENCHMARK(BM_WorkoutsToolFiftyThousandRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace {
+
+// Loading the shipped exercise dictionary (GDDB.DAT, 873 exercises and 7 classifications).
+void BM_LoadExerciseDictionary(benchmark::State& state) {
+    FreshDataFolder(QStringLiteral("dictionary-load"));
+    if (!CopyShippedData())
+        std::abort();
+    ModuleStartup();
+    for (auto _ : state) {
+        LoadExerciseDictionary();
+        benchmark::DoNotOptimize(Exercises().size());
+        state.PauseTiming();
+        FreeExerciseDictionary();
+        state.ResumeTiming();
+    }
+    ModuleShutdown();
+}
+BENCHMARK(BM_LoadExerciseDictionary)->Unit(benchmark::kMillisecond);
+
+// One keystroke of the dictionary's filters over 1,900 exercises (the shipped ones and about a
+// thousand of a user's own).
+void BM_FilterExercises(benchmark::State& state) {
+    FreshDataFolder(QStringLiteral("dictionary-filter"));
+    if (!CopyShippedData())
+        std::abort();
+    ModuleStartup();
+    LoadExerciseDictionary();
+    const size_t shipped = Exercises().size();
+    for (size_t i = 0; Exercises().size() < 1900; ++i) {
+        auto d = std::make_unique<TDrill>(*Exercises()[i % shipped]);
+        d->DID = 100000 + static_cast<qint32>(i);
+        d->Name = QStringLiteral("My ") + d->Name;
+        AddExercise(std::move(d));
+    }
+    TExerciseFilter f;
+    f.Name = QStringLiteral("press bench");
+    f.Muscles = QStringLiteral("chest");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FilterExercises(f));
+    state.counters["exercises"] = static_cast<double>(Exercises().size());
+    FreeExerciseDictionary();
+    ModuleShutdown();
+}
+BENCHMARK(BM_FilterExercises)->Unit(benchmark::kMicrosecond);
 
 } // namespace
