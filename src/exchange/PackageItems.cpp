@@ -8,10 +8,13 @@
 #include "nutrition/UserFoods.h"
 #include "storage/Errors.h"
 #include "training/ExerciseDictionary.h"
+#include "training/WorkoutTemplates.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -410,6 +413,190 @@ private:
     }
 };
 
+// ---------------------------------------------------------------- workout templates
+
+// A template travels with the exercises its set lines use ("IED", each under the negative of its
+// number in the exporting installation). On import every such exercise is matched by name with a
+// local one (an active one, else a deleted one brought back, else a new one) and the set lines
+// are mapped through that table; a set line whose exercise the package does not carry, or carries
+// twice, refers to no exercise rather than to an unrelated local one.
+class TIEWorkout : public TIEBase {
+public:
+    QString RootName() const override { return QStringLiteral("IEW"); }
+    QString GetItemType() const override { return QStringLiteral("Workout Template"); }
+    int GetItemCount() const override { return static_cast<int>(WorkoutTemplates().size()); }
+    QString GetItemName(int i) const override { return WorkoutTemplates().at(i)->Name; }
+    QString GetItemNameFromXML(const XMLNode& xml) const override {
+        const XMLNode* w = xml.FindNode(QStringLiteral("Workout"));
+        return w ? w->GetAttrS(QStringLiteral("Name")) : QString();
+    }
+    std::unique_ptr<XMLNode> GetItemXML(int i) const override {
+        TWorkout copy(*WorkoutTemplates().at(i));
+        std::vector<qint32> used;
+        for (int r = 0; r < copy.RowCount(); ++r)
+            if (const TDrillSet* s = copy.SetAt(r); s && s->WDrillID != -1 &&
+                                                  std::find(used.begin(), used.end(),
+                                                            s->WDrillID) == used.end())
+                used.push_back(s->WDrillID);
+        auto root = std::make_unique<XMLNode>(RootName());
+        root->AddNode(copy.ToXML());
+        XMLNode* ied = root->AddNode(QStringLiteral("IED"));
+        for (qint32 id : used) {
+            const TDrill* d = FindExercise(id);
+            if (!d)
+                continue; // an exercise this installation no longer knows travels as none
+            auto x = DrillToExchangeXML(*d);
+            if (XMLAttr* a = x->FindAttr(QStringLiteral("ID")))
+                a->Value = QString::number(-static_cast<qint64>(id));
+            ied->AddNode(std::move(x));
+        }
+        return root;
+    }
+    void StartImport() override {
+        requireLists();
+        OpenTemplateFile();
+        fOwnExerciseFile = !ExerciseFileOpen();
+        if (fOwnExerciseFile) {
+            try {
+                OpenExerciseFile();
+            } catch (...) {
+                CloseTemplateFile();
+                throw;
+            }
+        }
+        fAdded.clear();
+        fNewExercises.clear();
+        fUndeleted.clear();
+        collectNames();
+        fImporting = true;
+    }
+    void PutItem(const XMLNode& xml) override {
+        requireLists();
+        auto w = std::make_unique<TWorkout>();
+        w->FromXML(*xml.FindNode(QStringLiteral("Workout")));
+        // Exporting number -> local number; numbers given twice map to no exercise.
+        std::map<qint64, qint32> table;
+        std::set<qint64> twice;
+        if (const XMLNode* ied = xml.FindNode(QStringLiteral("IED")))
+            for (const auto& child : ied->Children) {
+                auto d = DrillFromExchangeXML(*child);
+                const qint64 number = -static_cast<qint64>(d->DID);
+                if (table.count(number) || twice.count(number)) {
+                    twice.insert(number);
+                    table.erase(number);
+                    continue;
+                }
+                table[number] = localExercise(std::move(d));
+            }
+        for (int r = 0; r < w->RowCount(); ++r) {
+            TDrillSet* s = w->SetAt(r);
+            if (!s || s->WDrillID == -1)
+                continue;
+            const auto it = table.find(s->WDrillID);
+            s->WDrillID = it != table.end() ? it->second : -1;
+        }
+        w->WID = -1;
+        SaveWorkoutTemplate(*w);
+        noteName(w->Name);
+        fAdded.push_back(w.get());
+        WorkoutTemplates().push_back(std::move(w));
+    }
+    void EndImport() override {
+        fImporting = false;
+        fNames.clear();
+        try {
+            CloseTemplateFile();
+            if (fOwnExerciseFile) {
+                fOwnExerciseFile = false;
+                if (!fNewExercises.empty() || !fUndeleted.empty())
+                    SortExercises();
+                CloseExerciseFile();
+            }
+        } catch (...) {
+            takeOut();
+            throw;
+        }
+        clearRun();
+    }
+    void AbandonImport() override {
+        fImporting = false;
+        fNames.clear();
+        if (TemplateFileOpen())
+            DiscardTemplateFile();
+        if (fOwnExerciseFile) {
+            fOwnExerciseFile = false;
+            DiscardExerciseFile();
+        }
+        takeOut();
+    }
+
+protected:
+    void readItem(const XMLNode& xml) const override {
+        requireLists();
+        const XMLNode* w = xml.FindNode(QStringLiteral("Workout"));
+        if (!w)
+            throw EInvalidXMLFile();
+        TWorkout workout;
+        workout.FromXML(*w);
+        if (const XMLNode* ied = xml.FindNode(QStringLiteral("IED")))
+            for (const auto& child : ied->Children)
+                DrillFromExchangeXML(*child);
+    }
+
+private:
+    std::vector<const TWorkout*> fAdded;
+    std::vector<qint32> fNewExercises;
+    std::vector<TDrill*> fUndeleted;
+    bool fOwnExerciseFile = false;
+
+    static void requireLists() {
+        if (!ExerciseDictionaryLoaded())
+            throw EInternalError(QStringLiteral("the exercise dictionary is not loaded"));
+    }
+    // The local number of an exercise of the package: the active exercise of that name, else a
+    // deleted one brought back, else the exercise stored as a new one.
+    qint32 localExercise(std::unique_ptr<TDrill> d) {
+        const QString key = NameKey(d->Name);
+        for (const auto& e : Exercises())
+            if (NameKey(e->Name) == key)
+                return e->DID;
+        for (const auto& e : DeletedExercises())
+            if (NameKey(e->Name) == key) {
+                TDrill* back = e.get();
+                UndeleteExercise(*back);
+                fUndeleted.push_back(back);
+                return back->DID;
+            }
+        d->DID = -1;
+        d->UD1.clear();
+        d->UD2.clear();
+        d->UD3.clear();
+        d->UD4.clear();
+        d->URLImage.clear();
+        d->Deleted = false;
+        SaveExercise(*d);
+        const qint32 did = d->DID;
+        fNewExercises.push_back(did);
+        AddExercise(std::move(d));
+        return did;
+    }
+    void takeOut() {
+        std::erase_if(WorkoutTemplates(), [this](const auto& w) {
+            return std::find(fAdded.begin(), fAdded.end(), w.get()) != fAdded.end();
+        });
+        for (qint32 did : fNewExercises)
+            RemoveExercise(did);
+        for (TDrill* d : fUndeleted)
+            MarkExerciseDeleted(*d);
+        clearRun();
+    }
+    void clearRun() {
+        fAdded.clear();
+        fNewExercises.clear();
+        fUndeleted.clear();
+    }
+};
+
 // The power of ten of a decimal number's leading digit, far beyond the double range (> 0) or
 // not (<= 0), for text that from_chars found out of range.
 int decimalExponent(const char* first, const char* last) {
@@ -532,5 +719,6 @@ std::vector<std::unique_ptr<TIEBase>> MakeItemHandlers() {
     h.push_back(std::make_unique<TIEMenu>());
     h.push_back(std::make_unique<TIEDrill>());
     h.push_back(std::make_unique<TIESport>());
+    h.push_back(std::make_unique<TIEWorkout>());
     return h;
 }

@@ -55,8 +55,7 @@ public:
     static QString NameKey(const QString& name) { return name.trimmed().toCaseFolded(); }
 };
 
-// Food, recipe, menu, exercise and activity handlers, in the screen's order (the workout
-// template handler follows them when present).
+// Food, recipe, menu, exercise, activity and workout-template handlers, in the screen's order.
 std::vector<std::unique_ptr<TIEBase>> MakeItemHandlers();
 
 // Whether the text of an attribute spells a number that is not finite (an infinity, a NaN or a

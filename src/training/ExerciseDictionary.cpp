@@ -356,6 +356,36 @@ void DeleteExercise(TDrill& d) {
     }
 }
 
+void UndeleteExercise(TDrill& d, bool store) {
+    TDictionary& dc = dict();
+    const auto it = std::find_if(dc.deleted.begin(), dc.deleted.end(),
+                                 [&d](const auto& p) { return p.get() == &d; });
+    d.Deleted = false;
+    if (store) {
+        try {
+            SaveExercise(d);
+        } catch (...) {
+            d.Deleted = true;
+            throw;
+        }
+    }
+    if (it != dc.deleted.end()) {
+        dc.active.push_back(std::move(*it));
+        dc.deleted.erase(it);
+    }
+}
+
+void MarkExerciseDeleted(TDrill& d) {
+    TDictionary& dc = dict();
+    const auto it = std::find_if(dc.active.begin(), dc.active.end(),
+                                 [&d](const auto& p) { return p.get() == &d; });
+    d.Deleted = true;
+    if (it != dc.active.end()) {
+        dc.deleted.push_back(std::move(*it));
+        dc.active.erase(it);
+    }
+}
+
 bool ExerciseNameTaken(const QString& name, qint32 did) {
     const QString wanted = withoutSpaces(name.trimmed());
     for (const auto& d : Exercises())

@@ -118,6 +118,11 @@ TDrill* ReplaceExercise(const TDrill& edited);
 void RemoveExercise(qint32 did);
 // Sets the deletion flag, stores the exercise and moves it from the active to the deleted list.
 void DeleteExercise(TDrill& d);
+// Clears the deletion flag, stores the exercise and moves it back to the active list (keeping its
+// address). With store false only the lists and the flag change (an import taken back).
+void UndeleteExercise(TDrill& d, bool store = true);
+// Sets the deletion flag and moves the exercise to the deleted list without storing anything.
+void MarkExerciseDeleted(TDrill& d);
 
 // True when an active exercise other than did has the name, ignoring case, surrounding blanks
 // and every space.

@@ -28,6 +28,10 @@ bool TemplateFileOpen() {
     return gFile.IsOpen();
 }
 
+void DiscardTemplateFile() {
+    gFile.Discard();
+}
+
 void LoadWorkoutTemplates() {
     OpenTemplateFile();
     TWorkoutList loaded;

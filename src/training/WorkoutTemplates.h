@@ -15,6 +15,8 @@ using TWorkoutList = std::vector<std::unique_ptr<TWorkout>>;
 void OpenTemplateFile();
 // Commits the pending writes and releases the file.
 void CloseTemplateFile();
+// Releases the file without writing what is pending.
+void DiscardTemplateFile();
 bool TemplateFileOpen();
 
 // Opens PWTD.DAT, reads every record from 11 on into the list (WID = record number) and closes it.

@@ -15,6 +15,7 @@
 #include "storage/XMLDatabase.h"
 #include "storage/XMLUtil.h"
 #include "training/ExerciseDictionary.h"
+#include "training/WorkoutTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -112,5 +113,22 @@ protected:
         SaveActivity(*s);
         Activities()->push_back(std::move(s));
         CloseActivityFile();
+    }
+
+    // A stored workout template whose set lines use the given exercise numbers (-1: none).
+    static TWorkout& addTemplate(const QString& name, const std::vector<qint32>& exercises) {
+        OpenTemplateFile();
+        auto w = std::make_unique<TWorkout>();
+        w->Name = name;
+        for (qint32 id : exercises) {
+            TDrillSet* s = w->AddSet();
+            s->WDrillID = id;
+            s->WSets = 3;
+            s->WReps = QStringLiteral("5");
+        }
+        SaveWorkoutTemplate(*w);
+        WorkoutTemplates().push_back(std::move(w));
+        CloseTemplateFile();
+        return *WorkoutTemplates().back();
     }
 };

@@ -214,6 +214,7 @@ TEST_F(PackageTest, AddedAndDeletedItemsReachTheFileWhenClosed) {
 
 TEST_F(PackageTest, EveryKindExportsAndImportsAsNewEntries) {
     addLocalItems();
+    addTemplate(QStringLiteral("Push Day"), {Exercises().front()->DID, -1});
     const QString f = file(QStringLiteral("all.HVP"));
     {
         TPackage p(f);
@@ -226,7 +227,7 @@ TEST_F(PackageTest, EveryKindExportsAndImportsAsNewEntries) {
     }
     TPackage p(f);
     ASSERT_EQ(p.Open(kNone), pkOpened);
-    ASSERT_EQ(p.Items().size(), 5u);
+    ASSERT_EQ(p.Items().size(), 6u);
     for (size_t k = 0; k < handlers.size(); ++k) {
         int accepted = 0;
         for (const auto& i : p.Items())
@@ -242,8 +243,8 @@ TEST_F(PackageTest, EveryKindExportsAndImportsAsNewEntries) {
         asked << name;
         return TAnswer::Yes;
     });
-    EXPECT_EQ(r.imported, 5);
-    EXPECT_EQ(asked.size(), 5);
+    EXPECT_EQ(r.imported, 6);
+    EXPECT_EQ(asked.size(), 6);
     EXPECT_TRUE(r.failed.isEmpty());
     for (auto& h : handlers)
         EXPECT_EQ(h->GetItemCount(), 2) << h->GetItemType().toStdString();
@@ -419,3 +420,84 @@ TEST_F(PackageTest, AFailedCommitTakesItsItemsOutOfMemoryAgain) {
 }
 
 } // namespace
+
+TEST_F(PackageTest, WorkoutTemplatesCarryTheirExercisesAndMapThemByName) {
+    OpenExerciseFile();
+    auto squat = MakeDrill(QStringLiteral("Front Squat"));
+    squat->DID = 25;
+    SaveExercise(*squat);
+    AddExercise(std::move(squat));
+    CloseExerciseFile();
+    addTemplate(QStringLiteral("Legs"), {25, -1, 25});
+    TIEBase& workouts = handler(5);
+    ASSERT_EQ(workouts.GetItemType(), "Workout Template");
+    const int index = workouts.GetItemCount() - 1;
+    const std::unique_ptr<XMLNode> item = workouts.GetItemXML(index);
+    ASSERT_EQ(item->Name, "IEW");
+    const XMLNode* ied = item->FindNode(QStringLiteral("IED"));
+    ASSERT_NE(ied, nullptr);
+    ASSERT_EQ(ied->Children.size(), 1u); // exercise 25 once, none for -1
+    EXPECT_EQ(ied->Children[0]->GetAttrI(QStringLiteral("ID")), -25);
+
+    // The exercise's set lines of an imported template, and the numbers of the exercises named.
+    auto importItem = [&](const XMLNode& xml) {
+        workouts.StartImport();
+        workouts.PutItem(xml);
+        workouts.EndImport();
+        std::vector<qint32> lines;
+        const TWorkout& w = *WorkoutTemplates().back();
+        for (int r = 0; r < w.RowCount(); ++r)
+            lines.push_back(w.SetAt(r) ? w.SetAt(r)->WDrillID : -2);
+        return lines;
+    };
+    auto renumber = [](qint32 from, qint32 to) {
+        OpenExerciseFile();
+        TDrill* d = FindExercise(from);
+        auto copy = std::make_unique<TDrill>(*d);
+        RemoveExercise(from);
+        copy->DID = to;
+        SaveExercise(*copy);
+        AddExercise(std::move(copy));
+        CloseExerciseFile();
+    };
+
+    // Here the same exercise (in other letter case) is number 40: both lines refer to it and no
+    // exercise is added.
+    renumber(25, 40);
+    FindExercise(40)->Name = QStringLiteral("FRONT squat");
+    const size_t exercises = Exercises().size();
+    EXPECT_EQ(importItem(*item), (std::vector<qint32>{40, -1, 40}));
+    EXPECT_EQ(Exercises().size(), exercises);
+
+    // Without it, a new exercise is made and the lines refer to its number.
+    RemoveExercise(40);
+    const std::vector<qint32> lines = importItem(*item);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], lines[2]);
+    ASSERT_NE(FindExercise(lines[0]), nullptr);
+    EXPECT_EQ(FindExercise(lines[0])->Name, "Front Squat");
+    EXPECT_EQ(lines[1], -1);
+
+    // A line whose exercise the package does not carry, or carries twice, refers to none, never
+    // to an unrelated local exercise of that number (rows without an exercise at the end of a
+    // template are empty rows, which are not kept).
+    // (Exercise 25 is the original's number; a local exercise takes it again.)
+    renumber(lines[0], 25);
+    const std::unique_ptr<XMLNode> missing = workouts.GetItemXML(index);
+    missing->FindNode(QStringLiteral("IED"))->Children.clear();
+    EXPECT_EQ(importItem(*missing), std::vector<qint32>{});
+    const std::unique_ptr<XMLNode> doubled = workouts.GetItemXML(index);
+    XMLNode* list = doubled->FindNode(QStringLiteral("IED"));
+    const std::unique_ptr<XMLNode> again = workouts.GetItemXML(index);
+    list->AddNode(std::move(again->FindNode(QStringLiteral("IED"))->Children[0]));
+    ASSERT_EQ(list->Children.size(), 2u);
+    EXPECT_EQ(importItem(*doubled), std::vector<qint32>{});
+
+    // The templates were committed: a fresh start reads them.
+    const size_t templates = WorkoutTemplates().size();
+    handlers.clear();
+    FreeSharedDictionaries();
+    LoadSharedDictionaries();
+    handlers = MakeItemHandlers();
+    EXPECT_EQ(WorkoutTemplates().size(), templates);
+}
