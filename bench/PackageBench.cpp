@@ -16,10 +16,10 @@ void BM_OpenPackage2000Items(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPackage2000Items)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// One import run of 1,000 foods (each run adds them again as new entries: the answer is Yes to
-// All), committed into UA.DAT.
+// One import run of 1,000 foods and 100 workout templates (each run adds them again as new
+// entries: the answer is Yes to All), committed into UA.DAT and PWTD.DAT.
 void BM_Import1000Foods(benchmark::State& state) {
-    const QString file = BenchFoodPackage(QStringLiteral("import1000.HVP"), 1000);
+    const QString file = BenchFoodPackage(QStringLiteral("import1000.HVP"), 1000, 100);
     BenchInstallation(QStringLiteral("package-import"), 0);
     auto handlers = MakeItemHandlers();
     std::vector<TIEBase*> kinds;
@@ -35,11 +35,13 @@ void BM_Import1000Foods(benchmark::State& state) {
         // Every run starts from an installation without user foods.
         UserFoodsCategory()->FList.clear();
         QFile::remove(GetDataFolder() + QStringLiteral("UA.DAT"));
+        WorkoutTemplates().clear();
+        QFile::remove(GetDataFolder() + QStringLiteral("PWTD.DAT"));
         state.ResumeTiming();
         const TImportResult r =
             ImportPackageItems(p, all, kinds, [](const QString&) { return TAnswer::YesToAll; });
-        if (r.imported != 1000)
-            state.SkipWithError("not every food was imported");
+        if (r.imported != 1100)
+            state.SkipWithError("not every item was imported");
     }
     p.Close();
     handlers.clear();

@@ -8,6 +8,8 @@
 #include "exchange/PackageItems.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/UserFoods.h"
+#include "training/ExerciseDictionary.h"
+#include "training/WorkoutTemplates.h"
 
 // A user food with the values and units of a typical one.
 inline std::unique_ptr<TUserFood> BenchUserFood(int n) {
@@ -23,14 +25,40 @@ inline std::unique_ptr<TUserFood> BenchUserFood(int n) {
     return u;
 }
 
-// A package file of `count` user foods.
-inline QString BenchFoodPackage(const QString& name, int count) {
+// A workout template item of ten set lines over five exercises it carries (exporting numbers
+// 1 to 5, named as no shipped exercise is).
+inline std::unique_ptr<XMLNode> BenchTemplateItem(int n) {
+    TWorkout w;
+    w.Name = QStringLiteral("Bench template %1").arg(n);
+    for (int i = 0; i < 10; ++i) {
+        TDrillSet* s = w.AddSet();
+        s->WDrillID = 1 + i % 5;
+        s->WSets = 3;
+        s->WReps = QStringLiteral("8");
+    }
+    auto root = std::make_unique<XMLNode>(QStringLiteral("IEW"));
+    root->AddNode(w.ToXML());
+    XMLNode* ied = root->AddNode(QStringLiteral("IED"));
+    for (int k = 1; k <= 5; ++k) {
+        TDrill d;
+        d.DID = -k;
+        d.Name = QStringLiteral("Bench exercise %1").arg(k);
+        d.DrillTDM = tdmWeight;
+        ied->AddNode(DrillToExchangeXML(d));
+    }
+    return root;
+}
+
+// A package file of `count` user foods and `templates` workout templates.
+inline QString BenchFoodPackage(const QString& name, int count, int templates = 0) {
     const QString file = BenchFolder() + name;
     QFile::remove(file);
     TPackage p(file);
     p.Open(QString());
     for (int i = 0; i < count; ++i)
         p.AddItem(UserFoodToXML(*BenchUserFood(i)));
+    for (int i = 0; i < templates; ++i)
+        p.AddItem(BenchTemplateItem(i));
     p.Close();
     return file;
 }
