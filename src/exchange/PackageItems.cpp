@@ -79,25 +79,15 @@ public:
         fAdded.push_back(food.get());
         c.FList.push_back(std::move(food));
     }
-    void EndImport() override {
-        fImporting = false;
-        fNames.clear();
-        try {
-            CloseUserFoodsFile();
-        } catch (...) {
-            takeOut();
-            throw;
-        }
-        fAdded.clear();
-    }
-    void AbandonImport() override {
-        fImporting = false;
-        fNames.clear();
-        DiscardUserFoodsFile();
-        takeOut();
-    }
 
 protected:
+    void closeFile() override {
+        CloseUserFoodsFile();
+    }
+    void discardFile() override {
+        DiscardUserFoodsFile();
+    }
+    void forgetRun() override { fAdded.clear(); }
     void readItem(const XMLNode& xml) const override {
         requireCategory();
         UserFoodFromXML(xml);
@@ -112,7 +102,7 @@ private:
             throw EInternalError(QStringLiteral("this installation has no food database"));
         return *c;
     }
-    void takeOut() {
+    void takeOut() override {
         if (TFoodList* c = category())
             std::erase_if(c->FList, [this](const auto& f) {
                 return std::find(fAdded.begin(), fAdded.end(), f.get()) != fAdded.end();
@@ -156,25 +146,15 @@ public:
         fAdded.push_back(recipe.get());
         c.FList.push_back(std::move(recipe));
     }
-    void EndImport() override {
-        fImporting = false;
-        fNames.clear();
-        try {
-            CloseRecipeFile();
-        } catch (...) {
-            takeOut();
-            throw;
-        }
-        fAdded.clear();
-    }
-    void AbandonImport() override {
-        fImporting = false;
-        fNames.clear();
-        DiscardRecipeFile();
-        takeOut();
-    }
 
 protected:
+    void closeFile() override {
+        CloseRecipeFile();
+    }
+    void discardFile() override {
+        DiscardRecipeFile();
+    }
+    void forgetRun() override { fAdded.clear(); }
     void readItem(const XMLNode& xml) const override {
         requireCategory();
         if (!FoodFromXML(xml)->Recepta)
@@ -190,7 +170,7 @@ private:
             throw EInternalError(QStringLiteral("this installation has no food database"));
         return *c;
     }
-    void takeOut() {
+    void takeOut() override {
         if (TFoodList* c = category())
             std::erase_if(c->FList, [this](const auto& f) {
                 return std::find(fAdded.begin(), fAdded.end(), f.get()) != fAdded.end();
@@ -231,30 +211,20 @@ public:
         fAdded.push_back(menu.get());
         SavedMenus()->push_back(std::move(menu));
     }
-    void EndImport() override {
-        fImporting = false;
-        fNames.clear();
-        try {
-            CloseMenusFile();
-        } catch (...) {
-            takeOut();
-            throw;
-        }
-        fAdded.clear();
-    }
-    void AbandonImport() override {
-        fImporting = false;
-        fNames.clear();
-        DiscardMenusFile();
-        takeOut();
-    }
 
 protected:
+    void closeFile() override {
+        CloseMenusFile();
+    }
+    void discardFile() override {
+        DiscardMenusFile();
+    }
+    void forgetRun() override { fAdded.clear(); }
     void readItem(const XMLNode& xml) const override { DayFromXML(xml); }
 
 private:
     std::vector<const TDaysMeals*> fAdded;
-    void takeOut() {
+    void takeOut() override {
         if (TMenuList* list = SavedMenus())
             std::erase_if(*list, [this](const auto& m) {
                 return std::find(fAdded.begin(), fAdded.end(), m.get()) != fAdded.end();
@@ -299,27 +269,17 @@ public:
         fAdded.push_back(d->DID);
         AddExercise(std::move(d));
     }
-    void EndImport() override {
-        fImporting = false;
-        fNames.clear();
-        try {
-            if (!fAdded.empty())
-                SortExercises();
-            CloseExerciseFile();
-        } catch (...) {
-            takeOut();
-            throw;
-        }
-        fAdded.clear();
-    }
-    void AbandonImport() override {
-        fImporting = false;
-        fNames.clear();
-        DiscardExerciseFile();
-        takeOut();
-    }
 
 protected:
+    void closeFile() override {
+        if (!fAdded.empty())
+            SortExercises();
+        CloseExerciseFile();
+    }
+    void discardFile() override {
+        DiscardExerciseFile();
+    }
+    void forgetRun() override { fAdded.clear(); }
     void readItem(const XMLNode& xml) const override {
         requireDictionary();
         DrillFromExchangeXML(xml);
@@ -331,7 +291,7 @@ private:
         if (!ExerciseDictionaryLoaded())
             throw EInternalError(QStringLiteral("the exercise dictionary is not loaded"));
     }
-    void takeOut() {
+    void takeOut() override {
         for (qint32 did : fAdded)
             RemoveExercise(did);
         fAdded.clear();
@@ -370,27 +330,17 @@ public:
         fAdded.push_back(s.get());
         list.push_back(std::move(s));
     }
-    void EndImport() override {
-        fImporting = false;
-        fNames.clear();
-        try {
-            if (!fAdded.empty())
-                SortActivities();
-            CloseActivityFile();
-        } catch (...) {
-            takeOut();
-            throw;
-        }
-        fAdded.clear();
-    }
-    void AbandonImport() override {
-        fImporting = false;
-        fNames.clear();
-        DiscardActivityFile();
-        takeOut();
-    }
 
 protected:
+    void closeFile() override {
+        if (!fAdded.empty())
+            SortActivities();
+        CloseActivityFile();
+    }
+    void discardFile() override {
+        DiscardActivityFile();
+    }
+    void forgetRun() override { fAdded.clear(); }
     void readItem(const XMLNode& xml) const override {
         requireList();
         TSport s;
@@ -404,7 +354,7 @@ private:
             throw EInternalError(QStringLiteral("the activities are not loaded"));
         return *Activities();
     }
-    void takeOut() {
+    void takeOut() override {
         if (TSportList* list = Activities())
             std::erase_if(*list, [this](const auto& s) {
                 return std::find(fAdded.begin(), fAdded.end(), s.get()) != fAdded.end();
@@ -501,36 +451,26 @@ public:
         fAdded.push_back(w.get());
         WorkoutTemplates().push_back(std::move(w));
     }
-    void EndImport() override {
-        fImporting = false;
-        fNames.clear();
-        try {
-            CloseTemplateFile();
-            if (fOwnExerciseFile) {
-                fOwnExerciseFile = false;
-                if (!fNewExercises.empty() || !fUndeleted.empty())
-                    SortExercises();
-                CloseExerciseFile();
-            }
-        } catch (...) {
-            takeOut();
-            throw;
+
+protected:
+    void closeFile() override {
+        CloseTemplateFile();
+        if (fOwnExerciseFile) {
+            fOwnExerciseFile = false;
+            if (!fNewExercises.empty() || !fUndeleted.empty())
+                SortExercises();
+            CloseExerciseFile();
         }
-        clearRun();
     }
-    void AbandonImport() override {
-        fImporting = false;
-        fNames.clear();
+    void discardFile() override {
         if (TemplateFileOpen())
             DiscardTemplateFile();
         if (fOwnExerciseFile) {
             fOwnExerciseFile = false;
             DiscardExerciseFile();
         }
-        takeOut();
     }
-
-protected:
+    void forgetRun() override { clearRun(); }
     void readItem(const XMLNode& xml) const override {
         requireLists();
         const XMLNode* w = xml.FindNode(QStringLiteral("Workout"));
@@ -580,7 +520,7 @@ private:
         AddExercise(std::move(d));
         return did;
     }
-    void takeOut() {
+    void takeOut() override {
         std::erase_if(WorkoutTemplates(), [this](const auto& w) {
             return std::find(fAdded.begin(), fAdded.end(), w.get()) != fAdded.end();
         });
@@ -637,6 +577,25 @@ int decimalExponent(const char* first, const char* last) {
 }
 
 } // namespace
+
+void TIEBase::EndImport() {
+    fImporting = false;
+    fNames.clear();
+    try {
+        closeFile();
+    } catch (...) {
+        takeOut();
+        throw;
+    }
+    forgetRun();
+}
+
+void TIEBase::AbandonImport() {
+    fImporting = false;
+    fNames.clear();
+    discardFile();
+    takeOut();
+}
 
 void TIEBase::collectNames() {
     fNames.clear();

@@ -30,7 +30,7 @@ public:
     virtual void PutItem(const XMLNode& xml) = 0;
     // Commits and closes the dictionary's file (re-sorting a sorted dictionary first). When the
     // commit fails, the items of this run are taken out of memory again and the error is raised.
-    virtual void EndImport() = 0;
+    void EndImport();
 
     // The root element name of this kind's documents.
     virtual QString RootName() const = 0;
@@ -39,11 +39,18 @@ public:
     virtual QString CheckItem(const XMLNode& xml) const;
     // Ends a run without writing anything: the file is released and this run's items are taken
     // out of memory again.
-    virtual void AbandonImport() = 0;
+    void AbandonImport();
 
 protected:
     // Parses the document as this kind (EInvalidXMLFile and the like when it does not read).
     virtual void readItem(const XMLNode& xml) const = 0;
+    // The end of a run, per dictionary: its file committed and released (a sorted dictionary
+    // sorted first) or released unwritten; this run's items taken out of memory again, or
+    // forgotten once they are stored.
+    virtual void closeFile() = 0;
+    virtual void discardFile() = 0;
+    virtual void takeOut() = 0;
+    virtual void forgetRun() = 0;
     // The names of the local items, trimmed and case-folded (built by StartImport, kept up to
     // date by PutItem); empty outside a run.
     QSet<QString> fNames;
