@@ -27,6 +27,7 @@
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/screens/FoodLogForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
+#include "nutrition/screens/MealDictionaryForm.h"
 #include "exchange/screens/IEForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
@@ -168,6 +169,11 @@ void TFMainForm::registerHandlers() {
             return;
         }
         openScreen<TFFoodWeights>(p);
+    };
+    // Nutrition: the logged-in account's meals of the day.
+    h[QStringLiteral("mealsDictionaryAction")] = [](QWidget* p, double) {
+        if (MealDictionaryLoaded())
+            openScreen<TFMealDictionary>(p);
     };
     // Training: the exercise dictionary and the personal records.
     h[QStringLiteral("exerciseDictionaryAction")] = [](QWidget* p, double) {

@@ -326,6 +326,16 @@ QString mealFile(const QString& folder) {
 double hm(int h, int m) {
     return (h * 60 + m) / 1440.0;
 }
+
+void writeMealDictionary(const TMealList& meals, const QString& userFolder) {
+    XMLNode root(QStringLiteral("MealInformation"));
+    for (const auto& m : meals) {
+        XMLNode* n = root.AddNode(QStringLiteral("Meal"));
+        n->AddAttr(QStringLiteral("Name"), m->MealName);
+        n->AddAttrF(QStringLiteral("TOD"), m->TOD);
+    }
+    SaveXMLFile(root, mealFile(userFolder), GetDataPassword());
+}
 } // namespace
 
 const TMealList& MealDictionary() {
@@ -364,17 +374,21 @@ void LoadMealDictionary(const QString& userFolder) {
 }
 
 void SaveMealDictionary(const QString& userFolder) {
-    XMLNode root(QStringLiteral("MealInformation"));
-    for (const auto& m : MealDictionary()) {
-        XMLNode* n = root.AddNode(QStringLiteral("Meal"));
-        n->AddAttr(QStringLiteral("Name"), m->MealName);
-        n->AddAttrF(QStringLiteral("TOD"), m->TOD);
-    }
     try {
-        SaveXMLFile(root, mealFile(userFolder), GetDataPassword());
+        writeMealDictionary(MealDictionary(), userFolder);
     } catch (const EXMLIOError&) {
         // The dictionary stays in memory; the next save writes it again.
     }
+}
+
+void SetMealDictionary(TMealList meals, const QString& userFolder) {
+    std::stable_sort(meals.begin(), meals.end(),
+                     [](const auto& a, const auto& b) { return CompareMealsByTime(*a, *b); });
+    writeMealDictionary(meals, userFolder);
+    if (gMealDictionary)
+        *gMealDictionary = std::move(meals);
+    else
+        gMealDictionary = std::make_unique<TMealList>(std::move(meals));
 }
 
 void FreeMealDictionary() {

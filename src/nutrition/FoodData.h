@@ -227,6 +227,9 @@ bool MealDictionaryLoaded();
 void LoadMealDictionary(const QString& userFolder);
 // Writes MI.DAT; a write failure is ignored and the dictionary stays in memory.
 void SaveMealDictionary(const QString& userFolder);
+// Makes meals, sorted by time of day, the dictionary and writes MI.DAT. The file is written
+// first: when that fails the error propagates and the dictionary and the file stay as they were.
+void SetMealDictionary(TMealList meals, const QString& userFolder);
 void FreeMealDictionary();
 // Aligns a day with the dictionary: drops empty meals it does not name, adds its missing meals,
 // sorts by time.

@@ -86,6 +86,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
         {"importExportAction", "TIEForm"},
+        {"mealsDictionaryAction", "TFMealDictionary"},
     };
     QSet<QString> expectedEnabled{QStringLiteral("logOffAction"), QStringLiteral("exitAction")};
     for (const auto& e : enabled) {

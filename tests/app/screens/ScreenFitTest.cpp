@@ -27,6 +27,7 @@
 #include "nutrition/screens/FoodLogForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
 #include "nutrition/screens/LogFoodForm.h"
+#include "nutrition/screens/MealDictionaryForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
 #include "exchange/screens/IEForm.h"
 #include "startup/screens/AddUserForm.h"
@@ -151,6 +152,8 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("New Food")},
         {"foodweights", [] { return std::make_unique<TFFoodWeights>(); },
          QStringLiteral("Default food weights")},
+        {"mealdictionary", [] { return std::make_unique<TFMealDictionary>(); },
+         QStringLiteral("Edit my default daily meals")},
         {"drills", [] { return std::make_unique<TFDrills>(); },
          QStringLiteral("Dictionary of Exercises")},
         {"drilleditor", [this] { return std::make_unique<TAEDrillForm>(drill); },
