@@ -55,10 +55,10 @@ QString unitText(const TWFoodItem& f) {
     return QString();
 }
 
-const QStringList kFigureColumns = {
-    QStringLiteral("grams"),          QStringLiteral("energy_kcal"), QStringLiteral("protein_g"),
-    QStringLiteral("fat_g"),          QStringLiteral("carbohydrate_g"),
-    QStringLiteral("alcohol_g"),      QStringLiteral("fiber_g")};
+const QStringList kFigureColumns = {QStringLiteral("grams"),          QStringLiteral("energy_kcal"),
+                                    QStringLiteral("protein_g"),      QStringLiteral("fat_g"),
+                                    QStringLiteral("carbohydrate_g"), QStringLiteral("alcohol_g"),
+                                    QStringLiteral("fiber_g")};
 
 int recipesCommand(const QStringList& args, DataToolIO& io) {
     ToolArgs a;
@@ -93,8 +93,8 @@ int recipesCommand(const QStringList& args, DataToolIO& io) {
             out += ToolCsvRow(QStringList{QStringLiteral("recipe"), rid, recipe->Name,
                                           recipe->Recepta->ServingsStr, QString(), QString(),
                                           QString(), ToolNumber(grams)} +
-                              figures(recipe->Energy, recipe->Proteins, recipe->Fats,
-                                      recipe->Carbs, recipe->Alcohol, recipe->Fiber));
+                              figures(recipe->Energy, recipe->Proteins, recipe->Fats, recipe->Carbs,
+                                      recipe->Alcohol, recipe->Fiber));
             out += rows;
         });
     io.out.write(out);
@@ -137,8 +137,7 @@ int menusCommand(const QStringList& args, DataToolIO& io) {
             QByteArray rows;
             TDietComp total;
             for (const auto& meal : menu->Meals) {
-                const QString time =
-                    DayFractionToTime(meal->TOD).toString(QStringLiteral("HH:mm"));
+                const QString time = DayFractionToTime(meal->TOD).toString(QStringLiteral("HH:mm"));
                 const QStringList head{mid, menu->MenuName, meal->MealName, time};
                 if (meal->WFL.empty())
                     rows += ToolCsvRow(head + QStringList{QString(), QString(), QString()} +
@@ -146,9 +145,9 @@ int menusCommand(const QStringList& args, DataToolIO& io) {
                 for (const auto& f : meal->WFL) {
                     const TDietComp d = f->GetDietComp();
                     total += d;
-                    rows += ToolCsvRow(head +
-                                       QStringList{f->Name, f->WModifierString, unitText(*f)} +
-                                       servingFigures(d));
+                    rows +=
+                        ToolCsvRow(head + QStringList{f->Name, f->WModifierString, unitText(*f)} +
+                                   servingFigures(d));
                 }
             }
             out += rows;
@@ -166,6 +165,5 @@ void AddMenuCommands(std::vector<ToolCommandInfo>& commands) {
     commands.push_back(
         {QStringLiteral("recipes"), QStringLiteral("recipes [--data DIR]"), recipesCommand});
     commands.push_back({QStringLiteral("menus"),
-                        QStringLiteral("menus ACCOUNT [--data DIR] [--password P]"),
-                        menusCommand});
+                        QStringLiteral("menus ACCOUNT [--data DIR] [--password P]"), menusCommand});
 }

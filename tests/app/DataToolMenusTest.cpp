@@ -141,9 +141,8 @@ TEST_F(DataToolMenusTest, RecipesListTheirTotalsAndIngredients) {
 
 TEST_F(DataToolMenusTest, MenusFollowTheAccountsMeals) {
     const QStringList before = snapshot(dir.path());
-    const ToolResult r =
-        run({QStringLiteral("menus"), QStringLiteral("Mo"), QStringLiteral("--password"),
-             QStringLiteral("pw")});
+    const ToolResult r = run({QStringLiteral("menus"), QStringLiteral("Mo"),
+                              QStringLiteral("--password"), QStringLiteral("pw")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     // The empty "Snack" is not one of the account's meals and goes; "Late" has a food and stays;

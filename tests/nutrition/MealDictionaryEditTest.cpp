@@ -53,22 +53,37 @@ TEST_F(MealDictionaryEditTest, DeleteAsksWithTheMealAndKeepsTheLastOne) {
         QStringList shown;
         QStringList left;
     } cases[] = {
-        {"yes removes", 3, 1, true,
+        {"yes removes",
+         3,
+         1,
+         true,
          {QStringLiteral("Do you really want to delete the selected meal \nMeal: \tLunch\n"
                          "Time: \t12:00")},
          {QStringLiteral("Breakfast"), QStringLiteral("Supper")}},
-        {"no keeps", 3, 1, false,
+        {"no keeps",
+         3,
+         1,
+         false,
          {QStringLiteral("Do you really want to delete the selected meal \nMeal: \tLunch\n"
                          "Time: \t12:00")},
          {QStringLiteral("Breakfast"), QStringLiteral("Lunch"), QStringLiteral("Supper")}},
-        {"last meal", 1, 0, true, {QStringLiteral("At least 1 meal is required!")},
+        {"last meal",
+         1,
+         0,
+         true,
+         {QStringLiteral("At least 1 meal is required!")},
          {QStringLiteral("Breakfast")}},
-        {"no row selected", 3, -1, true, {},
+        {"no row selected",
+         3,
+         -1,
+         true,
+         {},
          {QStringLiteral("Breakfast"), QStringLiteral("Lunch"), QStringLiteral("Supper")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TMealList all = meals({{"Breakfast", hm(7, 30)}, {"Lunch", hm(12, 0)}, {"Supper", hm(18, 0)}});
+        TMealList all =
+            meals({{"Breakfast", hm(7, 30)}, {"Lunch", hm(12, 0)}, {"Supper", hm(18, 0)}});
         all.resize(c.count);
         TMealDictionaryEdit edit(all);
         dialogs.clear();
@@ -77,8 +92,8 @@ TEST_F(MealDictionaryEditTest, DeleteAsksWithTheMealAndKeepsTheLastOne) {
         EXPECT_EQ(dialogs.texts(), c.shown);
         EXPECT_EQ(namesOf(edit), c.left);
         if (!c.shown.isEmpty())
-            EXPECT_EQ(dialogs.shown[0].kind, c.count == 1 ? ScriptedDialogs::Warning_
-                                                          : ScriptedDialogs::Question_);
+            EXPECT_EQ(dialogs.shown[0].kind,
+                      c.count == 1 ? ScriptedDialogs::Warning_ : ScriptedDialogs::Question_);
     }
 }
 
@@ -94,8 +109,8 @@ TEST_F(MealDictionaryEditTest, NewMealsStartNowAndSortingFollowsTheSelectedMeal)
     edit.SetTime(row, 45678 + hm(9, 15)); // only the time of day counts
     EXPECT_DOUBLE_EQ(edit.At(row).TOD, hm(9, 15));
     EXPECT_EQ(edit.SortByTime(row), 1);
-    EXPECT_EQ(namesOf(edit), QStringList({QStringLiteral("Breakfast"),
-                                          QStringLiteral("A new meal"), QStringLiteral("Supper")}));
+    EXPECT_EQ(namesOf(edit), QStringList({QStringLiteral("Breakfast"), QStringLiteral("A new meal"),
+                                          QStringLiteral("Supper")}));
 }
 
 TEST_F(MealDictionaryEditTest, OKChecksThenStoresTheMealsInTimeOrder) {
@@ -113,8 +128,11 @@ TEST_F(MealDictionaryEditTest, OKChecksThenStoresTheMealsInTimeOrder) {
          -1,
          {QStringLiteral("Early"), QStringLiteral("Tea"), QStringLiteral(" Brunch "),
           QStringLiteral("Tea")}},
-        {"blank name", {{"Breakfast", hm(7, 0)}, {"Lunch", hm(12, 0)}, {" \t ", hm(15, 0)}, {"", hm(18, 0)}},
-         QStringLiteral("Meal names are required!"), 2, before},
+        {"blank name",
+         {{"Breakfast", hm(7, 0)}, {"Lunch", hm(12, 0)}, {" \t ", hm(15, 0)}, {"", hm(18, 0)}},
+         QStringLiteral("Meal names are required!"),
+         2,
+         before},
         {"no meals", {}, QStringLiteral("At least 1 meal is required!"), -1, before},
     };
     for (const auto& c : cases) {

@@ -47,8 +47,7 @@ private:
     TFMealDictionary* fForm;
 };
 
-TFMealDictionary::TFMealDictionary(QWidget* parent)
-    : QDialog(parent), fEdit(MealDictionary()) {
+TFMealDictionary::TFMealDictionary(QWidget* parent) : QDialog(parent), fEdit(MealDictionary()) {
     setObjectName(QStringLiteral("TFMealDictionary"));
     setWindowTitle(QStringLiteral("Edit my default daily meals"));
     setProperty("helpTopic", kHelpTopic);
@@ -66,9 +65,9 @@ TFMealDictionary::TFMealDictionary(QWidget* parent)
     fTable->verticalHeader()->setDefaultSectionSize(fTable->fontMetrics().height() + 12);
     fTable->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
     fTable->horizontalHeader()->setSectionResizeMode(colTime, QHeaderView::Fixed);
-    fTable->setColumnWidth(colTime, fTable->fontMetrics().horizontalAdvance(
-                                        QStringLiteral("Meal time 00:00 PM")) +
-                                        24);
+    fTable->setColumnWidth(
+        colTime,
+        fTable->fontMetrics().horizontalAdvance(QStringLiteral("Meal time 00:00 PM")) + 24);
     fTable->setItemDelegateForColumn(colTime, new TMealTimeDelegate(this, fTable));
     auto* label = new QLabel(QStringLiteral("Default &Meals"), this);
     label->setObjectName(QStringLiteral("defaultMealsLabel"));

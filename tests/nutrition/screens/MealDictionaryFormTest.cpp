@@ -40,10 +40,9 @@ protected:
     }
 };
 
-const QStringList kDefaults = {
-    QStringLiteral("Breakfast 07:30"), QStringLiteral("Snack 1 10:00"),
-    QStringLiteral("Lunch 12:00"),     QStringLiteral("Snack 2 15:00"),
-    QStringLiteral("Supper 18:00"),    QStringLiteral("Snack 3 21:00")};
+const QStringList kDefaults = {QStringLiteral("Breakfast 07:30"), QStringLiteral("Snack 1 10:00"),
+                               QStringLiteral("Lunch 12:00"),     QStringLiteral("Snack 2 15:00"),
+                               QStringLiteral("Supper 18:00"),    QStringLiteral("Snack 3 21:00")};
 
 } // namespace
 
@@ -77,7 +76,7 @@ TEST_F(MealDictionaryFormTest, ShowsTheMealsAndAddsOneThatTheUserNamesAndTimes) 
 
     Click(d, "sortButton");
     EXPECT_EQ(rows(d)[1], QStringLiteral("Brunch 09:45"));
-    EXPECT_EQ(t->currentRow(), 0); // the selected meal (Breakfast) is followed
+    EXPECT_EQ(t->currentRow(), 0);     // the selected meal (Breakfast) is followed
     EXPECT_EQ(dictionary().size(), 6); // nothing stored yet
 
     Click(d, "okButton");
