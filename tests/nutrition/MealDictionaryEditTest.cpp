@@ -87,13 +87,14 @@ TEST_F(MealDictionaryEditTest, DeleteAsksWithTheMealAndKeepsTheLastOne) {
         all.resize(c.count);
         TMealDictionaryEdit edit(all);
         dialogs.clear();
-        dialogs.answer(c.yes);
+        dialogs.defaultAnswer = c.yes ? TAnswer::Yes : TAnswer::No;
         EXPECT_EQ(edit.Delete(c.row), c.left.size() < static_cast<qsizetype>(c.count));
         EXPECT_EQ(dialogs.texts(), c.shown);
         EXPECT_EQ(namesOf(edit), c.left);
-        if (!c.shown.isEmpty())
+        if (!c.shown.isEmpty()) {
             EXPECT_EQ(dialogs.shown[0].kind,
                       c.count == 1 ? ScriptedDialogs::Warning_ : ScriptedDialogs::Question_);
+        }
     }
 }
 
