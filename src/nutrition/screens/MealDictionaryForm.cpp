@@ -6,7 +6,9 @@
 #include "widgets/UnitEdits.h"
 
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -174,6 +176,17 @@ void TFMealDictionary::onTimeEdited(int row, double timeOfDay) {
     fLoading = true;
     fTable->item(row, colTime)->setText(fEdit.TimeText(row));
     fLoading = false;
+}
+
+void TFMealDictionary::keyPressEvent(QKeyEvent* event) {
+    // Enter in a cell editor finishes that cell; it does not reach OK with the cell unfinished.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QWidget* focus = QApplication::focusWidget();
+    if (enter && focus && fTable->viewport()->isAncestorOf(focus)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFMealDictionary::accept() {

@@ -19,6 +19,9 @@ public:
 
     void accept() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend class TMealTimeDelegate;
     void reload();
