@@ -28,6 +28,7 @@
 #include "nutrition/screens/FoodWeightsForm.h"
 #include "nutrition/screens/LogFoodForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
+#include "nutrition/screens/RecipeBookForm.h"
 #include "exchange/screens/IEForm.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
@@ -151,6 +152,8 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("New Food")},
         {"foodweights", [] { return std::make_unique<TFFoodWeights>(); },
          QStringLiteral("Default food weights")},
+        {"recipebook", [] { return std::make_unique<TFRecipeBook>(); },
+         QStringLiteral("Recipe Book")},
         {"drills", [] { return std::make_unique<TFDrills>(); },
          QStringLiteral("Dictionary of Exercises")},
         {"drilleditor", [this] { return std::make_unique<TAEDrillForm>(drill); },
