@@ -26,6 +26,7 @@
 #include "energy/screens/WeightGoalsForm.h"
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/screens/FoodLogForm.h"
+#include "nutrition/screens/RecipeBookForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
 #include "nutrition/screens/MealDictionaryForm.h"
 #include "exchange/screens/IEForm.h"
@@ -220,6 +221,16 @@ void TFMainForm::registerHandlers() {
             return;
         }
         TFFoodLogForm screen(day, p);
+        if (screen.Opened())
+            ExecScreen(screen);
+    };
+    // Recipe book.
+    h[QStringLiteral("recipeBookAction")] = [](QWidget* p, double) {
+        if (!FoodTree()) {
+            Dialogs().Warning(NoFoodDatabaseMessage());
+            return;
+        }
+        TFRecipeBook screen(p);
         if (screen.Opened())
             ExecScreen(screen);
     };

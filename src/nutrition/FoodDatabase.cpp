@@ -179,8 +179,9 @@ void FreeServingUnits() {
 void ListRecipes(TSearchResults& results) {
     results.clear();
     const TFoodList* recipes = gTree ? RecipesCategory() : nullptr;
-    if (!recipes || static_cast<int>(recipes->FList.size()) > kMaxSearchHits)
+    if (!recipes)
         return;
+    results.reserve(recipes->FList.size());
     int position = 0;
     for (const auto& r : recipes->FList) {
         results.emplace_back(r.get());

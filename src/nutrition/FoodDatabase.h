@@ -39,7 +39,7 @@ constexpr int kMaxSearchHits = 3000;
 // Finds the foods whose name has every word of the query at a word start; category -1 searches
 // all categories. Frequent foods rank first (most used first), then earlier word starts.
 void SearchFoods(TSearchResults& results, const QString& query, int category, bool showMessages);
-// One hit per recipe in category order (none when there are more than 3000).
+// One hit per recipe in category order, however many there are.
 void ListRecipes(TSearchResults& results);
 // Copies the additional nutrients and fiber (and with alsoMainValues energy, protein, fat,
 // carbohydrate and alcohol) from the database food of the same name; false when there is none.

@@ -56,6 +56,10 @@ void CloseRecipeFile() {
     gFile.Close();
 }
 
+void CommitRecipeFile() {
+    gFile.Commit();
+}
+
 void DiscardRecipeFile() {
     gFile.Discard();
 }

@@ -8,6 +8,8 @@ void OpenRecipeFile();
 // Commits and closes RBOX.DAT.
 void CloseRecipeFile();
 bool RecipeFileOpen();
+// Writes the pending changes of RBOX.DAT and keeps it open.
+void CommitRecipeFile();
 // Releases RBOX.DAT without writing what is pending.
 void DiscardRecipeFile();
 // Reads every recipe (records 10 and above) into the "Recipes" category.

@@ -29,6 +29,7 @@
 #include "nutrition/screens/LogFoodForm.h"
 #include "nutrition/screens/MealDictionaryForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
+#include "nutrition/screens/RecipeBookForm.h"
 #include "exchange/screens/IEForm.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
@@ -154,6 +155,8 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("Default food weights")},
         {"mealdictionary", [] { return std::make_unique<TFMealDictionary>(); },
          QStringLiteral("Edit my default daily meals")},
+        {"recipebook", [] { return std::make_unique<TFRecipeBook>(); },
+         QStringLiteral("Recipe Book")},
         {"drills", [] { return std::make_unique<TFDrills>(); },
          QStringLiteral("Dictionary of Exercises")},
         {"drilleditor", [this] { return std::make_unique<TAEDrillForm>(drill); },
