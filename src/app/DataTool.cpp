@@ -139,6 +139,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddActivitiesCommands(commands);
     AddBodyCommands(commands);
     AddMenuCommands(commands);
+    AddStrengthCommands(commands);
     return commands;
 }
 
