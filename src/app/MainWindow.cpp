@@ -34,7 +34,9 @@
 #include "startup/screens/LoginForm.h"
 #include "storage/DateTime.h"
 #include "training/screens/DrillsForm.h"
+#include "training/screens/MuscleGainCalcForm.h"
 #include "training/screens/PRsForm.h"
+#include "training/screens/RMCalcForm.h"
 #include "widgets/HelpMenus.h"
 #include "widgets/ScreenRunner.h"
 
@@ -160,6 +162,13 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("calcWaistAction")] = [](QWidget* p, double) {
         openScreen<TFWaistBodyFat>(p);
+    };
+    // Training: the strength calculators.
+    h[QStringLiteral("calcMuscleGainAction")] = [](QWidget* p, double) {
+        ShowStrengthGoalsCalculator(p);
+    };
+    h[QStringLiteral("calcRepMaxAction")] = [](QWidget* p, double) {
+        ShowRepMaxCalculator(p);
     };
     // Nutrition: the food weights library (needs the food database's serving units).
     h[QStringLiteral("foodWeightsAction")] = [](QWidget* p, double) {

@@ -74,6 +74,8 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"calcSkinfold3Action", "TFSkinfold3"},
         {"calcSkinfold7Action", "TFSkinfold7"},
         {"calcWaistAction", "TFWaistBodyFat"},
+        {"calcMuscleGainAction", "TFMuscleGainCalcForm"},
+        {"calcRepMaxAction", "TFRMCalc"},
         {"exerciseDictionaryAction", "TFDrills"},
         {"myRecordsAction", "TFPRs"},
         {"activitiesLogAction", "TFSportsLog"},
