@@ -18,13 +18,13 @@ void BM_TrainCellCommitWithPanels(benchmark::State& state) {
         return;
     }
     TWorkout& w = *log.CurrentTab()->W;
-    const TTrainGridContext context = GridContextFor(w);
+    const TGridContext context = GridContextFor(w);
     TColRec reps;
     reps.ColID = col_reps;
     int i = 0;
     for (auto _ : state) {
         const QString text = QString::number(5 + i++ % 5);
-        CommitCell(w, 5, reps, text, context);
+        CommitCell(w, reps, 5, text, context);
         const TWorkoutPanel p = log.SummaryPanel(QStringLiteral("60"));
         const TSectionPanel s = log.SectionPanel(5);
         const TEnergyPanel e = log.EnergyPanel(QStringLiteral("6"), QStringLiteral("60"));

@@ -9,6 +9,7 @@
 #include "training/ExerciseDictionary.h"
 #include "training/PersonalRecords.h"
 #include "training/SetArithmetic.h"
+#include "training/TrainColumns.h"
 #include "training/TrainingOptions.h"
 #include "training/WorkoutTemplates.h"
 
@@ -133,40 +134,6 @@ QString DurationNotNumericMessage() {
     return QStringLiteral("Please select a numeric value for the workout duration!");
 }
 
-TColMap DefaultColumnState() {
-    if (TDBC* r = FindCollectionRecord(kColumnMapCollection, kColumnMapKey)) {
-        try {
-            r->Load();
-            if (const TColMap* m = r->Data<TColMap>(); m && m->ColCnt > 0)
-                return *m;
-        } catch (const EHalvoraError&) {
-            // An unreadable layout is left in its file; the standard columns are shown.
-        }
-        return TColMap();
-    }
-    static const qint32 widths[] = {159, 32, 32, 59, 56, 56, 47, 34, 50, 47, 62, 51, 54, 133};
-    TColMap m;
-    for (int i = 0; i <= int(col_notes); ++i) {
-        m.Cols[size_t(i)].ColID = TPredefinedCols(i);
-        m.Cols[size_t(i)].CurWidth = widths[i];
-    }
-    m.ColCnt = int(col_notes) + 1;
-    SaveDefaultColumnState(m);
-    return m;
-}
-
-void SaveDefaultColumnState(const TColMap& cols) {
-    TDBC* r = GetCollectionRecord(kColumnMapCollection, kColumnMapKey);
-    try {
-        r->Load();
-    } catch (const EHalvoraError&) {
-        r->SetData(CreateCollectionPayload(kColumnMapCollection));
-    }
-    *r->Data<TColMap>() = cols;
-    r->Save();
-    UserDBFManager().CommitAll();
-}
-
 bool TrainingDayReadable(double day) {
     for (qint32 id : {kWorkoutsCollection, kRecordsCollection, kEnergyCollection}) {
         TDBC* r = FindCollectionRecord(id, wholeDay(day));
@@ -263,7 +230,7 @@ void TTrainingLog::SelectTab(int i) {
     fCurrent = i;
     TWorkout& w = *fTabs[size_t(i)]->W;
     if (w.WCols.ColCnt <= 0)
-        w.WCols = DefaultColumnState();
+        w.WCols = LoadDefaultColumns();
     Columns = w.WCols;
 }
 
@@ -287,7 +254,7 @@ TTrainingLog::TStart TTrainingLog::Start() {
 int TTrainingLog::addTab(std::unique_ptr<TWorkout> w, double day, int pos) {
     auto t = std::make_unique<TTrainTab>();
     if (w->WCols.ColCnt <= 0)
-        w->WCols = DefaultColumnState();
+        w->WCols = LoadDefaultColumns();
     t->W = std::move(w);
     t->StoredDay = day;
     t->StoredPos = pos;

@@ -83,12 +83,6 @@ QString ReplaceRowsQuestion(const QString& target, const QString& source);
 QString UnreadableDayMessage(double day);
 QString DurationNotNumericMessage();
 
-// The default column state (collection 119, key 79); the first use stores the 14 standard
-// columns as the default.
-TColMap DefaultColumnState();
-// Stores the state as the default layout and commits.
-void SaveDefaultColumnState(const TColMap& cols);
-
 // False when a stored record of the day (workouts, records or energy) cannot be read: such a day
 // is shown but never written.
 bool TrainingDayReadable(double day);

@@ -265,7 +265,7 @@ TEST_F(TrainingLogTest, VerifyControlsRefusesBadHeaderFieldsAndStoresGoodOnes) {
     log.NewWorkout(kDayA);
     const TTrainCheck ok = log.VerifyControls({QStringLiteral(" Legs "), QStringLiteral("14 Jun 2025"),
                                                0.75, QStringLiteral("abc"), QStringLiteral("N"),
-                                               QStringLiteral("6,5"), QStringLiteral("Lifting")});
+                                               QStringLiteral("6.5"), QStringLiteral("Lifting")});
     EXPECT_TRUE(ok.Passed());
     const TWorkout& w = *log.CurrentTab()->W;
     EXPECT_EQ(w.Name, QStringLiteral("Legs"));

@@ -7,9 +7,11 @@
 #include "reports/WorkoutReport.h"
 #include "reports/screens/ShowReportForm.h"
 #include "storage/DateTime.h"
+#include "storage/Errors.h"
 #include "training/TrainingOptions.h"
 #include "training/WorkoutTemplates.h"
 #include "training/RoundWeights.h"
+#include "training/TrainColumns.h"
 #include "training/screens/DrillsForm.h"
 #include "training/screens/HideColumnsForm.h"
 #include "training/screens/MuscleGainCalcForm.h"
@@ -44,6 +46,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -146,7 +149,7 @@ TFTrain::TFTrain(double day, QWidget* parent) : QDialog(parent), fLog(day) {
             menu.addAction(Action(QLatin1String(name)));
         menu.exec(fTabs->mapToGlobal(pos));
     });
-    connect(fGrid, &TTrainGridView::workoutChanged, this, [this] {
+    connect(fGrid, &TTrainGridView::workoutEdited, this, [this] {
         markModified();
         recompute();
     });
@@ -164,7 +167,7 @@ TFTrain::TFTrain(double day, QWidget* parent) : QDialog(parent), fLog(day) {
         openFrom(fLog.CalendarDay());
     if (fLog.TabCount() == 0)
         fLog.NewWorkout(Clock::NowDays());
-    for (int i = 0; i < fLog.TabCount(); ++i) {
+    for (int i = fTabs->count(); i < fLog.TabCount(); ++i) {
         const QSignalBlocker block(fTabs);
         fTabs->addTab(QString());
         updateTabCaption(i);
@@ -178,7 +181,14 @@ TFTrain::TFTrain(double day, QWidget* parent) : QDialog(parent), fLog(day) {
     fGrid->setFocus();
 }
 
-TFTrain::~TFTrain() = default;
+TFTrain::~TFTrain() {
+    // Closing always goes through done(); this only matters for a screen dropped unclosed.
+    try {
+        if (TemplateFileOpen())
+            CloseTemplateFile();
+    } catch (const EHalvoraError&) {
+    }
+}
 
 QAction* TFTrain::makeAction(QMenu* menu, const QString& text, const char* name,
                              const QKeySequence& key, void (TFTrain::*slot)()) {
@@ -364,7 +374,7 @@ QWidget* TFTrain::buildHeader() {
     connect(fDate, &QLineEdit::editingFinished, this, &TFTrain::onDateEdited);
     connect(fDuration, &QLineEdit::editingFinished, this, &TFTrain::onDurationEdited);
     for (QLineEdit* e : {fName, fDate, fDuration, fMET})
-        connect(e, &QLineEdit::textEdited, this, &TFTrain::onHeaderChanged);
+        connect(e, &QLineEdit::textChanged, this, &TFTrain::onHeaderChanged);
     connect(fTime, &QTimeEdit::timeChanged, this, &TFTrain::onHeaderChanged);
     connect(fNotes, &QPlainTextEdit::textChanged, this, &TFTrain::onHeaderChanged);
     connect(fActivity, &QComboBox::editTextChanged, this, &TFTrain::onHeaderChanged);
@@ -469,8 +479,11 @@ void TFTrain::showTab() {
     fNotes->setPlainText(w.Notes);
     fMET->setText(metText(w.MET));
     fActivity->setEditText(w.METName);
-    fGrid->SetWorkout(t->W.get(), &fLog.Columns);
-    fGrid->SetCurrentRow(t->CurRow);
+    fGrid->setWorkout(t->W.get());
+    fGrid->setColumns(&fLog.Columns);
+    fGrid->setContext(GridContextFor(w));
+    fGrid->refresh();
+    fGrid->setCurrentRow(t->CurRow);
     fShowing = false;
     recompute();
     updateCommands();
@@ -504,7 +517,9 @@ void TFTrain::markModified() {
 }
 
 void TFTrain::refreshGrid() {
-    fGrid->Refresh();
+    if (const TTrainTab* t = fLog.CurrentTab())
+        fGrid->setContext(GridContextFor(*t->W));
+    fGrid->refresh();
 }
 
 void TFTrain::recompute() {
@@ -770,11 +785,11 @@ void TFTrain::onPrint() {
     TWorkout copy = *fLog.CurrentTab()->W;
     const TTrainOpt& opt = LoadTrainingOptions();
     const TWorkoutPanel totals = fLog.SummaryPanel(fDuration->text());
-    const TTrainGridContext context = fGrid->Context();
+    const TGridContext context = GridContextFor(copy);
     TMyReport report =
         WorkoutReport(copy, fLog.Columns, totals, opt.PrintDrills, opt.UseShortNames,
                       [&context](const TWorkout& w, int row, const TColRec& col) {
-                          return CellText(w, row, col, context);
+                          return CellText(w, col, row, context);
                       });
     TFShowReport::ShowReport(std::move(report), this);
 }
@@ -819,16 +834,16 @@ bool TFTrain::eventFilter(QObject* watched, QEvent* event) {
 // ---- rows ----
 
 bool TFTrain::rowCommandAllowed() const {
-    return fLog.CurrentTab() && !fGrid->IsEditing();
+    return fLog.CurrentTab() && !fGrid->isEditing();
 }
 
 int TFTrain::currentRow() const {
-    return fGrid->CurrentRow();
+    return fGrid->currentRow();
 }
 
 void TFTrain::afterRowCommand(int newRow) {
     refreshGrid();
-    fGrid->SetCurrentRow(newRow);
+    fGrid->setCurrentRow(newRow);
     if (TTrainTab* t = fLog.CurrentTab())
         t->CurRow = newRow;
     recompute();
@@ -891,13 +906,12 @@ void TFTrain::onHideShowColumns() {
 }
 
 void TFTrain::onMakeDefaultColumns() {
-    fGrid->StoreWidths();
-    SaveDefaultColumnState(fLog.Columns);
+    SaveDefaultColumns(fLog.Columns);
 }
 
 void TFTrain::onUserColumns() {
     if (EditUserColumns(this)) {
-        SynchUDCs(fLog.Columns);
+        SynchUDCs(fLog.Columns, UserColumns());
         markModified();
         refreshGrid();
     }
