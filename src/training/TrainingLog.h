@@ -110,6 +110,9 @@ public:
     bool CanAddTab() const { return TabCount() < kMaxTrainTabs; }
     int Current() const { return fCurrent; }
     TTrainTab* CurrentTab() { return fCurrent >= 0 ? fTabs[size_t(fCurrent)].get() : nullptr; }
+    const TTrainTab* CurrentTab() const {
+        return fCurrent >= 0 ? fTabs[size_t(fCurrent)].get() : nullptr;
+    }
 
     // The column state of the current tab (what the grid shows).
     TColMap Columns;
