@@ -39,6 +39,7 @@
 #include "training/screens/MuscleGainCalcForm.h"
 #include "training/screens/PRsForm.h"
 #include "training/screens/RMCalcForm.h"
+#include "training/screens/TrainForm.h"
 #include "widgets/HelpMenus.h"
 #include "widgets/ScreenRunner.h"
 
@@ -164,6 +165,10 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("calcWaistAction")] = [](QWidget* p, double) {
         openScreen<TFWaistBodyFat>(p);
+    };
+    // Training log (the dashboard and the calendar are redrawn after it closes).
+    h[QStringLiteral("trainingLogsAction")] = [](QWidget* p, double day) {
+        openScreen<TFTrain>(p, day);
     };
     // Training: the strength calculators.
     h[QStringLiteral("calcMuscleGainAction")] = [](QWidget* p, double) {

@@ -81,8 +81,7 @@ void ApplyDrillEditor(const TDrillEditorFields& f, TDrill& d) {
     d.Lat = f.Unilateral ? tlUnilateral : tlBilateral;
 }
 
-QString DrillPreviewHtml(const TDrill& d, bool useShortNames) {
-    const QString shown = useShortNames && !d.ShorterName.isEmpty() ? d.ShorterName : d.Name;
+QString DrillInformationHtml(const TDrill& d) {
     QString info;
     const auto add = [&info](const QString& label, const QString& value, bool lineBreak) {
         if (value.isEmpty())
@@ -101,6 +100,12 @@ QString DrillPreviewHtml(const TDrill& d, bool useShortNames) {
     if (!d.Instructions.isEmpty())
         info += QStringLiteral("Instructions: ") +
                 d.Instructions.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return info;
+}
+
+QString DrillPreviewHtml(const TDrill& d, bool useShortNames) {
+    const QString shown = useShortNames && !d.ShorterName.isEmpty() ? d.ShorterName : d.Name;
+    const QString info = DrillInformationHtml(d);
     const QString image =
         d.URLImage.isEmpty()
             ? QStringLiteral("N/A")

@@ -54,6 +54,9 @@ void ApplyDrillEditor(const TDrillEditorFields& f, TDrill& d);
 // The preview page of one exercise; every text of the exercise is escaped, so markup typed into
 // a field shows as typed.
 QString DrillPreviewHtml(const TDrill& d, bool useShortNames);
+// The information part of the preview (classifications and instructions), escaped; empty when the
+// exercise has none.
+QString DrillInformationHtml(const TDrill& d);
 
 // The classification selector's Result after an item is selected: the item appended, joined
 // with ", " when Result is not empty.

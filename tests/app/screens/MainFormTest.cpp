@@ -78,6 +78,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"calcRepMaxAction", "TFRMCalc"},
         {"exerciseDictionaryAction", "TFDrills"},
         {"myRecordsAction", "TFPRs"},
+        {"trainingLogsAction", "TFTrain"},
         {"activitiesLogAction", "TFSportsLog"},
         {"activitiesDictionaryAction", "TFSports"},
         {"calcActivityAction", "TFCalBurn"},

@@ -41,6 +41,7 @@
 #include "training/screens/PRsForm.h"
 #include "training/screens/SelectDrillForm.h"
 #include "training/screens/SelectorForm.h"
+#include "training/screens/TrainForm.h"
 #include "widgets/ScreenRunner.h"
 
 #include <QCoreApplication>
@@ -165,6 +166,8 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("Selector")},
         {"selectdrill", [] { return std::make_unique<TFSelectDrill>(); },
          QStringLiteral("Select Exercise")},
+        {"train", [] { return std::make_unique<TFTrain>(Clock::Today()); },
+         QStringLiteral("Training Logs, Workouts and Workout Templates")},
         {"records", [] { return std::make_unique<TFPRs>(); },
          QStringLiteral("Personal Records History")},
         {"recordeditor", [this] { return std::make_unique<TFEditPR>(record); },
