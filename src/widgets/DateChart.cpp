@@ -22,6 +22,8 @@ namespace {
 constexpr qint64 kMsPerDay = 86400000;
 // The share of a day the bars of one date take together.
 constexpr double kBarSpan = 0.8;
+// At most this many intervals between the date labels.
+constexpr int kDateIntervals = 8;
 
 QColor colourOf(quint32 rgb) {
     return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
@@ -65,21 +67,21 @@ double TDateChart::AxisToDay(qreal ms) {
     return (double(ms) - double(DayToAxis(0))) / double(kMsPerDay);
 }
 
-TDateChart::TDateChart(QWidget* parent) : QChartView(parent) {
+// The chart is handed to the view at construction: a chart set later would leave the view's own
+// first chart behind, released but never deleted.
+TDateChart::TDateChart(QWidget* parent) : QChartView(new QChart, parent) {
     setObjectName(QStringLiteral("dateChart"));
     setRenderHint(QPainter::Antialiasing);
-    auto* c = new QChart;
+    QChart* c = chart();
     c->setTitle(QStringLiteral(" "));
     c->legend()->setVisible(false);
     fDates = new QDateTimeAxis(c);
     fDates->setFormat(QStringLiteral("d MMM yyyy"));
     fDates->setLabelsAngle(-45);
-    fDates->setTickCount(8);
     fValues = new QCategoryAxis(c);
     fValues->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     c->addAxis(fDates, Qt::AlignBottom);
     c->addAxis(fValues, Qt::AlignLeft);
-    setChart(c);
     const double today = Clock::Today();
     fDates->setRange(QDateTime::fromMSecsSinceEpoch(DayToAxis(today - 7), QTimeZone::utc()),
                      QDateTime::fromMSecsSinceEpoch(DayToAxis(today + 1), QTimeZone::utc()));
@@ -200,8 +202,14 @@ void TDateChart::ResetZoom() {
             top = std::max(top, p.Value);
         }
     }
-    fDates->setRange(QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1), QTimeZone::utc()),
-                     QDateTime::fromMSecsSinceEpoch(DayToAxis(last + 1), QTimeZone::utc()));
+    // Ticks on whole days: the span is stretched to a multiple of the intervals between them.
+    const int days = int(last - first) + 2;
+    const int intervals = std::min(days, kDateIntervals);
+    const int span = (days + intervals - 1) / intervals * intervals;
+    fDates->setTickCount(intervals + 1);
+    fDates->setRange(
+        QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1), QTimeZone::utc()),
+        QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1 + span), QTimeZone::utc()));
     const double step = tickStep(top > 0 ? top * 1.1 : 1, fData.Format);
     const double max = top > 0 ? std::ceil(top * 1.1 / step) * step : 1;
     fValues->setRange(0, max);

@@ -83,6 +83,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"phasesAction", "TFPhases"},
         {"recoveryAction", "TFRecovery"},
         {"fluctuationsAction", "TFTNA"},
+        {"trainingGraphsAction", "TFTrainGraphs"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
         {"importExportAction", "TIEForm"},

@@ -115,6 +115,7 @@ TEST_F(TrainGraphsFormTest, OpensOnThisWeekAndGraphsVolume) {
 
 TEST_F(TrainGraphsFormTest, WarningsLeaveTheChartAsItWas) {
     TFTrainGraphs f;
+    f.show();
     Click(f, "graphButton");
     const size_t drawn = f.Chart()->Data().Points.size();
     ASSERT_EQ(drawn, 2u);
@@ -167,7 +168,6 @@ TEST_F(TrainGraphsFormTest, SpecifyListFollowsThePeriodAndOnlySelectedRowsCount)
     // A preset that leaves only the 12th's exercises out: the list is rebuilt.
     setDates(f, QDate(2025, 6, 10), QDate(2025, 6, 11));
     EXPECT_EQ(listRows(f), QStringList{QStringLiteral("Bench Press")});
-    Control<QComboBox>(f, "presetCombo")->setCurrentIndex(1);
     f.Period()->ChoosePreset(1); // last week: nothing logged
     EXPECT_TRUE(listRows(f).isEmpty());
 
