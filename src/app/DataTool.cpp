@@ -140,6 +140,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddBodyCommands(commands);
     AddMenuCommands(commands);
     AddStrengthCommands(commands);
+    AddGraphCommands(commands);
     return commands;
 }
 

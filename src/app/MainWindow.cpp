@@ -40,6 +40,7 @@
 #include "training/screens/PRsForm.h"
 #include "training/screens/RMCalcForm.h"
 #include "training/screens/TrainForm.h"
+#include "training/screens/TrainGraphsForm.h"
 #include "widgets/HelpMenus.h"
 #include "widgets/ScreenRunner.h"
 
@@ -220,6 +221,9 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("fluctuationsAction")] = [](QWidget* p, double day) {
         openScreen<TFTNA>(p, day);
+    };
+    h[QStringLiteral("trainingGraphsAction")] = [](QWidget* p, double) {
+        openScreen<TFTrainGraphs>(p);
     };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);

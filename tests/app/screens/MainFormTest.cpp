@@ -86,6 +86,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"phasesAction", "TFPhases"},
         {"recoveryAction", "TFRecovery"},
         {"fluctuationsAction", "TFTNA"},
+        {"trainingGraphsAction", "TFTrainGraphs"},
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
         {"importExportAction", "TIEForm"},
