@@ -14,6 +14,9 @@
 #include "nutrition/Menus.h"
 #include "nutrition/Recipes.h"
 #include "nutrition/UserFoods.h"
+#include "startup/DemoBody.h"
+#include "startup/DemoDraws.h"
+#include "startup/DemoTraining.h"
 #include "startup/Session.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
@@ -27,23 +30,7 @@
 namespace {
 constexpr double kKcalPerKg = 7700;
 
-// Draws of the simulation, from one seeded stream (the same on every run with the seed).
-class Draws {
-public:
-    explicit Draws(quint64 seed) : fGen(seed) {}
-    double Uniform() { return static_cast<double>(fGen() >> 11) * 0x1.0p-53; }
-    double Between(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
-    int Below(int n) { return static_cast<int>(fGen() % static_cast<quint64>(n)); }
-    bool Chance(double p) { return Uniform() < p; }
-    // Normal, by Box-Muller.
-    double Normal(double mean, double sd) {
-        const double u = std::max(Uniform(), 1e-12);
-        return mean + sd * std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * Uniform());
-    }
-
-private:
-    std::mt19937_64 fGen;
-};
+using Draws = TDemoDraws;
 
 // Switches the program's clock to a day (at noon) while it lives.
 class ClockAt {
@@ -229,7 +216,7 @@ private:
     void recipes();
     void menus();
     void plan(double day);
-    void logDay(double day, double intake);
+    void logDay(double day, double intake, double exercise);
     void weighIn(double day);
     void dietGoals();
     double rmr(double day) const;
@@ -249,6 +236,8 @@ private:
     int fGoal = TWeightGoalStat::kLose;
     double fBlockEnd = 0;
     double fNextWeighIn = 0;
+    std::unique_ptr<TDemoTraining> fTraining;
+    std::unique_ptr<TDemoBody> fBody;
 };
 
 void Generator::person() {
@@ -361,6 +350,7 @@ void Generator::plan(double day) {
     fClock.Set(day);
     AdoptWeightGoal(fGoal, fWeight, std::round(target * 10) / 10, fBlockEnd);
     ++fSum.WeightGoals;
+    fBody->Phase(day, fBlockEnd - 1, fGoal, fWeight, target);
 }
 
 void Generator::dietGoals() {
@@ -380,7 +370,7 @@ void Generator::dietGoals() {
     AdoptDietGoals({protein, fats});
 }
 
-void Generator::logDay(double day, double intake) {
+void Generator::logDay(double day, double intake, double exercise) {
     auto log = std::make_unique<TDaysMeals>(day);
     const int mealCount = static_cast<int>(log->Meals.size());
     struct Planned {
@@ -423,7 +413,7 @@ void Generator::logDay(double day, double intake) {
 
     // The body follows what was really eaten.
     const TDietComp eaten = log->GetDietComp();
-    const double spent = rmr(day) * fAC + 0.1 * eaten.Calories;
+    const double spent = rmr(day) * fAC + 0.1 * eaten.Calories + exercise;
     fWeight += (eaten.Calories - spent) / kKcalPerKg;
 }
 
@@ -465,6 +455,11 @@ void Generator::Run() {
         recipes();
         menus();
         dietGoals();
+        const bool metric = fOpt.MetricSystem == msMetric;
+        fTraining = std::make_unique<TDemoTraining>(fDraw, fAccount.Sex == sexFemale, metric);
+        fTraining->AddTemplates();
+        fBody = std::make_unique<TDemoBody>(fDraw, fAccount.Sex == sexFemale, metric, fWeight);
+        TDemoTrainingDay yesterday;
         fNextWeighIn = fFirst + 2;
         OpenFoodLogFiles(fUser->UDir);
         {
@@ -473,31 +468,45 @@ void Generator::Run() {
                 plan(day);
                 // The logs are written as from the last day: the archive pass has nothing to move.
                 fClock.Set(fLast + 1);
+                const bool cutting = fGoal == TWeightGoalStat::kLose && fWeight > fAim;
+                const TDemoTrainingDay trained = fTraining->Train(day, rmr(day), cutting);
+                fBody->Recover(day, yesterday, cutting);
+                yesterday = trained;
                 const double maintenance = rmr(day) * fAC / 0.9;
-                // Losing stops at the weight the person aims for; gaining is slow.
-                const double offset = fGoal == TWeightGoalStat::kLose ? (fWeight > fAim ? -550 : 0)
+                // Losing stops at the weight the person aims for; gaining is slow. Training days
+                // bring most of their energy back as appetite.
+                const double offset = cutting                           ? -550
                                       : fGoal == TWeightGoalStat::kGain ? 300
                                                                         : 0;
                 const int weekday = DaysToDate(day).dayOfWeek();
-                const double intake =
-                    maintenance + offset + fDraw.Normal(0, 180) + (weekday >= 6 ? 250 : 0);
+                const double intake = maintenance + offset + 0.8 * trained.ExtraKcal +
+                                      fDraw.Normal(0, 180) + (weekday >= 6 ? 250 : 0);
                 // Some days go unlogged (travel, a busy week): the model sees them as unknown.
                 if (fDraw.Chance(0.93)) {
-                    logDay(day, intake);
+                    logDay(day, intake, trained.ExtraKcal);
                 } else {
-                    const double spent = rmr(day) * fAC + 0.1 * intake;
+                    const double spent = rmr(day) * fAC + 0.1 * intake + trained.ExtraKcal;
                     fWeight += (intake - spent) / kKcalPerKg;
                 }
                 weighIn(day);
+                fBody->Measure(day, fWeight, fTraining->StrengthGain());
             }
         }
         CloseFoodLogFiles();
         CommitFrequentFoods();
+        fBody->Save();
         UserDBFManager().CommitAll();
         fClock.Set(today);
-        UpdateCalorieEstimations();
+        // Storing the activities replays the estimation over the whole history.
+        fTraining->SaveActivities();
         UserDBFManager().CommitAll();
         fSum.EndWeightKg = fWeight;
+        fSum.Workouts = fTraining->Workouts();
+        fSum.PersonalRecords = fTraining->Records();
+        fSum.Activities = fTraining->Activities();
+        fSum.Measurements = fBody->Measurements();
+        fSum.Phases = fBody->Phases();
+        fSum.RecoveryDays = fBody->RecoveryDays();
         LogOffAccount();
     } catch (...) {
         try {

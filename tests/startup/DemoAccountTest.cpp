@@ -1,6 +1,18 @@
 #include "TestSupport.h"
 #include "ToolRunner.h"
+#include "accounts/UsersData.h"
 #include "app/DataTool.h"
+#include "energy/CalorieStat.h"
+#include "energy/MeasureStat.h"
+#include "energy/PhasesStat.h"
+#include "energy/RecoveryStat.h"
+#include "startup/DemoAccount.h"
+#include "startup/Session.h"
+#include "startup/Startup.h"
+#include "storage/DateTime.h"
+#include "storage/PData.h"
+#include "training/PersonalRecords.h"
+#include "training/WorkoutTemplates.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,4 +163,109 @@ TEST(DemoAccount, RefusesTakenNamesAndBadOptions) {
     EXPECT_EQ(again.status, 1);
     EXPECT_TRUE(again.err.contains(QStringLiteral("exists already"))) << again.err.toStdString();
     EXPECT_TRUE(filesOf(data) == made);
+}
+
+// The training and body logs of a year, read back through the program's units: the summary counts
+// what is stored; every workout has the energy entry of its place in the day; records only ever
+// beat the one before; activities are the activities log's own entries; the templates are shared
+// once however many demo accounts there are.
+TEST(DemoAccount, TrainingAndBodyLogsAreStoredAsTheScreensStoreThem) {
+    FixedClock clock(2025, 6, 15);
+    TempDataFolder dir;
+    ASSERT_TRUE(withShippedData(dir.path())) << "shipped data not built";
+    ModuleStartup();
+    LoadSharedDictionaries();
+    TDemoOptions o;
+    o.Name = QStringLiteral("Kim");
+    o.Seed = 3;
+    const TDemoSummary s = CreateDemoAccount(o);
+    o.Name = QStringLiteral("Lee");
+    o.MetricSystem = msUS_Imperial;
+    const TDemoSummary imperial = CreateDemoAccount(o);
+    QStringList templates;
+    for (const auto& t : WorkoutTemplates())
+        templates << t->Name;
+    EXPECT_EQ(templates, (QStringList{QStringLiteral("Strength A"), QStringLiteral("Strength B"),
+                                      QStringLiteral("Deload Week")}));
+    for (const auto& u : Users())
+        if (u->UName == QLatin1String("Kim"))
+            LoginAccount(*u);
+    ASSERT_NE(CurrentUser(), nullptr);
+
+    // Three workouts a week, less breaks and missed days; sports about twice a week.
+    EXPECT_GT(s.Workouts, 120);
+    EXPECT_LE(s.Workouts, 157);
+    EXPECT_GT(s.Activities, 70);
+    EXPECT_LT(s.Activities, 140);
+    EXPECT_GT(s.PersonalRecords, 20);
+    EXPECT_GE(s.Measurements, 11);
+    EXPECT_LE(s.Measurements, 13);
+    EXPECT_EQ(s.Phases, s.WeightGoals);
+    const int days = static_cast<int>(s.LastDay - s.FirstDay) + 1;
+    EXPECT_GT(s.RecoveryDays, days / 2);
+    EXPECT_LT(s.RecoveryDays, days * 7 / 10);
+    EXPECT_GT(imperial.Workouts, 0);
+
+    int workouts = 0, activities = 0;
+    for (const auto& r : Collection(kWorkoutsCollection)) {
+        SCOPED_TRACE(DaysToDate(r->IDDate).toString().toStdString());
+        r->Load();
+        const auto& list = r->Data<TWWrapper>()->WList;
+        TDBC* energy = FindCollectionRecord(112, r->IDDate);
+        ASSERT_NE(energy, nullptr);
+        energy->Load();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const TWorkout& w = *list[i];
+            EXPECT_EQ(w.WDate, r->IDDate);
+            EXPECT_GT(w.GetVolume(tdtKG), 0);
+            EXPECT_EQ(w.WCols.ColCnt, 14);
+            int entries = 0;
+            for (const TSECERec& e : energy->Data<TCalStat>()->SECE)
+                if (e.secType == int(i) + 1) {
+                    ++entries;
+                    EXPECT_EQ(e.secName, w.Name);
+                    EXPECT_EQ(e.secMET, w.MET);
+                    EXPECT_EQ(e.secDUR, w.Duration);
+                    EXPECT_EQ(e.secTime, w.TOD);
+                }
+            EXPECT_EQ(entries, 1);
+            ++workouts;
+        }
+    }
+    EXPECT_EQ(workouts, s.Workouts);
+    for (const auto& r : Collection(112)) {
+        r->Load();
+        for (const TSECERec& e : r->Data<TCalStat>()->SECE)
+            if (e.secType == 0) {
+                ++activities;
+                EXPECT_GT(e.secMET, 1.2f);
+                EXPECT_GT(e.secDUR, 0);
+            }
+    }
+    EXPECT_EQ(activities, s.Activities);
+
+    int records = 0;
+    QMap<int, double> best; // DID -> the latest record's estimate (1RM, repetitions or time)
+    for (const auto& r : Collection(kRecordsCollection)) {
+        r->Load();
+        for (const auto& pr : r->Data<TPRWrapper>()->PRList) {
+            ++records;
+            EXPECT_TRUE(pr->IsValid()) << pr->GetDrillName().toStdString();
+            const double figure = pr->PRWeight.Quant.isEmpty()
+                                      ? (pr->PRReps > 0 ? pr->PRReps : pr->PRTime)
+                                      : pr->Get1RM(tdtKG);
+            EXPECT_GT(figure, best.value(pr->DrillID, 0)) << pr->GetDrillName().toStdString();
+            best[pr->DrillID] = figure;
+        }
+    }
+    EXPECT_EQ(records, s.PersonalRecords);
+    EXPECT_EQ(best.size(), 7); // five lifts, pull-ups and the plank
+
+    EXPECT_EQ(int(CopyMeasurements().size()), s.Measurements);
+    EXPECT_EQ(int(CopyPhases().size()), s.Phases);
+    const TRecoveryList recoveries = CopyRecoveries();
+    EXPECT_EQ(int(recoveries.size()), s.RecoveryDays);
+    for (const TRecoveryStat& r : recoveries)
+        EXPECT_NE(r.GetRecScore(), -1);
+    ModuleShutdown();
 }
