@@ -138,6 +138,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddDemoCommands(commands);
     AddActivitiesCommands(commands);
     AddBodyCommands(commands);
+    AddReportsCommands(commands);
     return commands;
 }
 
