@@ -138,6 +138,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddDemoCommands(commands);
     AddActivitiesCommands(commands);
     AddBodyCommands(commands);
+    AddGraphCommands(commands);
     AddReportsCommands(commands);
     return commands;
 }

@@ -67,6 +67,7 @@ void AddTrainingCommands(std::vector<ToolCommandInfo>& commands);
 void AddDemoCommands(std::vector<ToolCommandInfo>& commands);
 void AddActivitiesCommands(std::vector<ToolCommandInfo>& commands);
 void AddBodyCommands(std::vector<ToolCommandInfo>& commands);
+void AddGraphCommands(std::vector<ToolCommandInfo>& commands);
 void AddReportsCommands(std::vector<ToolCommandInfo>& commands);
 // The single-instance lock that restore takes and backup looks at (tests use their own).
 void SetProgramLockName(const QString& name);

@@ -35,6 +35,7 @@
 #include "storage/DateTime.h"
 #include "training/screens/DrillsForm.h"
 #include "training/screens/PRsForm.h"
+#include "training/screens/TrainGraphsForm.h"
 #include "widgets/HelpMenus.h"
 #include "widgets/ScreenRunner.h"
 
@@ -199,6 +200,9 @@ void TFMainForm::registerHandlers() {
     };
     h[QStringLiteral("fluctuationsAction")] = [](QWidget* p, double day) {
         openScreen<TFTNA>(p, day);
+    };
+    h[QStringLiteral("trainingGraphsAction")] = [](QWidget* p, double) {
+        openScreen<TFTrainGraphs>(p);
     };
     h[QStringLiteral("askQuestionAction")] = [](QWidget* p, double) {
         openScreen<TFAskQuestion>(p);

@@ -20,6 +20,7 @@
 #include "energy/screens/PersonalInfoForm.h"
 #include "energy/screens/PhasesForm.h"
 #include "energy/screens/RecoveryForm.h"
+#include "energy/screens/SelectPhaseForm.h"
 #include "energy/screens/SkinfoldForm.h"
 #include "energy/screens/WaistBodyFatForm.h"
 #include "energy/screens/WeightGoalsForm.h"
@@ -39,6 +40,7 @@
 #include "training/screens/PRsForm.h"
 #include "training/screens/SelectDrillForm.h"
 #include "training/screens/SelectorForm.h"
+#include "training/screens/TrainGraphsForm.h"
 #include "widgets/ScreenRunner.h"
 
 #include <QCoreApplication>
@@ -181,6 +183,10 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"fluctuations", [] { return std::make_unique<TFTNA>(Clock::Today()); },
          QStringLiteral("Analyze Daily Energy Balance Fluctuations")},
         {"importexport", [] { return std::make_unique<TIEForm>(); }, QString()},
+        {"traingraphs", [] { return std::make_unique<TFTrainGraphs>(); },
+         QStringLiteral("Training Graphs")},
+        {"selphase", [] { return std::make_unique<TFSelPhase>(); },
+         QStringLiteral("Select Phase...")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());

@@ -1,0 +1,264 @@
+#include "training/screens/TrainGraphsForm.h"
+
+#include "base/Configurator.h"
+#include "base/DialogService.h"
+#include "base/Formatting.h"
+#include "reports/ReportPeriod.h"
+#include "reports/screens/PeriodGroup.h"
+#include "training/ExerciseDictionary.h"
+#include "widgets/DateChart.h"
+#include "widgets/HelpHook.h"
+#include "widgets/ScreenKit.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const TDistType kDistanceUnits[] = {tdtMiles, tdtFeet, tdtYards, tdtMeters, tdtKM};
+
+QString unreadableText(const QStringList& days) {
+    return QStringLiteral("These workout days could not be read and were left out:\n") +
+           days.join(QLatin1Char('\n'));
+}
+} // namespace
+
+TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TFTrainGraphs"));
+    setWindowTitle(QStringLiteral("Training Graphs"));
+    setProperty("helpTopic", kHelpTopic);
+
+    fPeriod = new TPeriodGroup(QStringLiteral("Select Graph Period"), this);
+
+    auto* graphLabel = new QLabel(QStringLiteral("Select &Graph"), this);
+    fGraph = new QComboBox(this);
+    fGraph->setObjectName(QStringLiteral("graphCombo"));
+    for (int i = 0; i < kTrainGraphCount; ++i)
+        fGraph->addItem(QString::fromLatin1(TrainGraphInfo(TTrainGraphKind(i)).Item));
+    fGraph->setCurrentIndex(int(TTrainGraphKind::Volume));
+    graphLabel->setBuddy(fGraph);
+
+    auto* which = new QGroupBox(QStringLiteral("Which exercises to consider?"), this);
+    fAll = new QRadioButton(QStringLiteral("&All exercises from the selected period"), which);
+    fAll->setObjectName(QStringLiteral("allRadio"));
+    fSpecify = new QRadioButton(QStringLiteral("&Specify which exercises to account for"), which);
+    fSpecify->setObjectName(QStringLiteral("specifyRadio"));
+    fAll->setChecked(true);
+    auto* group = new QButtonGroup(this);
+    group->addButton(fAll);
+    group->addButton(fSpecify);
+    fList = new QTreeWidget(which);
+    fList->setObjectName(QStringLiteral("exerciseList"));
+    fList->setColumnCount(1);
+    fList->setHeaderLabels({QStringLiteral("Exercises")});
+    fList->setRootIsDecorated(false);
+    fList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fList->header()->setStretchLastSection(true);
+    fList->setMinimumHeight(120);
+    auto* hint = new QLabel(QStringLiteral("Hint: Hold the CTRL key to select multiple exercises"),
+                            which);
+    hint->setObjectName(QStringLiteral("hintLabel"));
+    hint->setWordWrap(true);
+    auto* whichLayout = new QVBoxLayout(which);
+    whichLayout->addWidget(fAll);
+    whichLayout->addWidget(fSpecify);
+    whichLayout->addWidget(fList, 1);
+    whichLayout->addWidget(hint);
+
+    auto* distanceLabel = new QLabel(QStringLiteral("&Distance In:"), this);
+    fDistance = new QComboBox(this);
+    fDistance->setObjectName(QStringLiteral("distanceCombo"));
+    fDistance->addItems({QStringLiteral("miles"), QStringLiteral("feet"), QStringLiteral("yards"),
+                         QStringLiteral("meters"), QStringLiteral("kilometers")});
+    fDistance->setCurrentIndex(Configurator().MetricSystem() == msMetric ? 4 : 0);
+    distanceLabel->setBuddy(fDistance);
+
+    QPushButton* graph = NamedButton(QStringLiteral("&Graph"), "graphButton", this);
+    auto* choices = new QGridLayout;
+    choices->addWidget(graphLabel, 0, 0);
+    choices->addWidget(fGraph, 0, 1);
+    choices->addWidget(distanceLabel, 1, 0);
+    choices->addWidget(fDistance, 1, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(fPeriod);
+    left->addLayout(choices);
+    left->addWidget(which, 1);
+    left->addWidget(graph);
+
+    fChart = new TDateChart(this);
+    fChart->setMinimumSize(600, 420);
+    for (int i = 0; i < kTrainGraphCount; ++i) {
+        const TTrainGraphInfo& info = TrainGraphInfo(TTrainGraphKind(i));
+        fChart->DeclareSeries(QString::fromLatin1(info.SeriesTitle), info.Kind, info.Colour);
+    }
+
+    QPushButton* zoomIn = NamedButton(QStringLiteral("Zoom &In"), "zoomInButton", this);
+    QPushButton* zoomOut = NamedButton(QStringLiteral("Zoom &Out"), "zoomOutButton", this);
+    QPushButton* reset = NamedButton(QStringLiteral("&Reset Zoom"), "resetZoomButton", this);
+    QPushButton* earlier = NamedButton(QStringLiteral("\u25C0"), "scrollLeftButton", this);
+    QPushButton* later = NamedButton(QStringLiteral("\u25B6"), "scrollRightButton", this);
+    QPushButton* up = NamedButton(QStringLiteral("\u25B2"), "scrollUpButton", this);
+    QPushButton* down = NamedButton(QStringLiteral("\u25BC"), "scrollDownButton", this);
+    earlier->setToolTip(QStringLiteral("Earlier days"));
+    later->setToolTip(QStringLiteral("Later days"));
+    up->setToolTip(QStringLiteral("Higher values"));
+    down->setToolTip(QStringLiteral("Lower values"));
+    for (QPushButton* b : {earlier, later, up, down})
+        b->setFixedWidth(b->fontMetrics().height() * 2 + 8);
+    QPushButton* print = NamedButton(QStringLiteral("&Print Graph"), "printButton", this);
+    auto* chartButtons = new QHBoxLayout;
+    for (QPushButton* b : {zoomIn, zoomOut, reset})
+        chartButtons->addWidget(b);
+    chartButtons->addSpacing(12);
+    for (QPushButton* b : {earlier, later, up, down})
+        chartButtons->addWidget(b);
+    chartButtons->addStretch(1);
+    chartButtons->addWidget(print);
+    auto* right = new QVBoxLayout;
+    right->addWidget(fChart, 1);
+    right->addLayout(chartButtons);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left);
+    middle->addLayout(right, 1);
+
+    QPushButton* ok = NamedButton(QStringLiteral("OK"), "okButton", this);
+    QPushButton* help = HelpButton(this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(ok);
+    bottom->addWidget(help);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    graph->setDefault(true);
+
+    connect(fPeriod, &TPeriodGroup::periodChanged, this, [this] {
+        if (specifying())
+            rebuildList();
+    });
+    connect(fSpecify, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rebuildList();
+        else
+            clearList();
+    });
+    connect(graph, &QPushButton::clicked, this, &TFTrainGraphs::DrawGraph);
+    connect(print, &QPushButton::clicked, this, &TFTrainGraphs::PrintGraph);
+    connect(ok, &QPushButton::clicked, this, &TFTrainGraphs::accept);
+    connect(zoomIn, &QPushButton::clicked, fChart, &TDateChart::ZoomIn);
+    connect(zoomOut, &QPushButton::clicked, fChart, &TDateChart::ZoomOut);
+    connect(reset, &QPushButton::clicked, fChart, &TDateChart::ResetZoom);
+    connect(earlier, &QPushButton::clicked, fChart, [this] { fChart->ScrollDates(false); });
+    connect(later, &QPushButton::clicked, fChart, [this] { fChart->ScrollDates(true); });
+    connect(up, &QPushButton::clicked, fChart, [this] { fChart->ScrollValues(true); });
+    connect(down, &QPushButton::clicked, fChart, [this] { fChart->ScrollValues(false); });
+
+    setTabOrder(fPeriod->PhasesButton(), fGraph);
+    setTabOrder(fGraph, fDistance);
+    setTabOrder(fDistance, fAll);
+    setTabOrder(fAll, fSpecify);
+    setTabOrder(fSpecify, fList);
+    setTabOrder(fList, graph);
+    setTabOrder(graph, zoomIn);
+    setTabOrder(zoomIn, zoomOut);
+    setTabOrder(zoomOut, reset);
+    setTabOrder(reset, earlier);
+    setTabOrder(earlier, later);
+    setTabOrder(later, up);
+    setTabOrder(up, down);
+    setTabOrder(down, print);
+    setTabOrder(print, ok);
+    setTabOrder(ok, help);
+    fPeriod->PresetBox()->setFocus();
+}
+
+bool TFTrainGraphs::specifying() const {
+    return fSpecify->isChecked();
+}
+
+void TFTrainGraphs::clearList() {
+    fList->clear();
+    fList->setHeaderLabels({QStringLiteral("Exercises")});
+}
+
+void TFTrainGraphs::rebuildList() {
+    fWorking.clear();
+    fList->clear();
+    const double from = fPeriod->From(), to = fPeriod->To();
+    if (!PeriodInOrder(from, to)) {
+        fList->setHeaderLabels({QStringLiteral("Exercises")});
+        return;
+    }
+    QStringList unreadable;
+    fWorking = PeriodExercises(from, to, &unreadable);
+    fList->setHeaderLabels({QStringLiteral("Exercises done from ") + DateToShortText(from) +
+                            QStringLiteral(" to ") + DateToShortText(to)});
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(int(fWorking.size()));
+    for (qint32 did : fWorking) {
+        const TDrill* d = FindExercise(did);
+        auto* item = new QTreeWidgetItem({d ? d->Name : QString()});
+        item->setData(0, Qt::UserRole, did);
+        rows << item;
+    }
+    fList->addTopLevelItems(rows);
+    if (!unreadable.isEmpty())
+        Dialogs().Warning(unreadableText(unreadable));
+}
+
+TDistType TFTrainGraphs::distanceUnit() const {
+    return kDistanceUnits[std::clamp(fDistance->currentIndex(), 0, 4)];
+}
+
+void TFTrainGraphs::DrawGraph() {
+    const double from = fPeriod->From(), to = fPeriod->To();
+    if (!PeriodInOrder(from, to)) {
+        Dialogs().Warning(PeriodOrderWarning());
+        fPeriod->FocusFrom();
+        return;
+    }
+    TTrainCountRequest request;
+    request.From = from;
+    request.To = to;
+    request.Unit = distanceUnit();
+    if (specifying()) {
+        for (int i = 0; i < fList->topLevelItemCount(); ++i)
+            if (fList->topLevelItem(i)->isSelected())
+                request.Exercises.push_back(fWorking[size_t(i)]);
+    } else {
+        fWorking = PeriodExercises(from, to);
+        request.Exercises = fWorking;
+    }
+    if (request.Exercises.empty()) {
+        Dialogs().Warning(
+            QStringLiteral("There are no selected or logged exercises for the selected period"));
+        return;
+    }
+    const TTrainCountResult counted = CountTraining(request);
+    fChart->ShowData(TrainGraphChart(counted, TTrainGraphKind(fGraph->currentIndex()),
+                                     Configurator().MetricSystem(), request.Unit));
+    if (!counted.Unreadable.isEmpty())
+        Dialogs().Warning(unreadableText(counted.Unreadable));
+}
+
+void TFTrainGraphs::PrintGraph() {
+    const QString page = fChart->PrintPage();
+    if (page.isEmpty()) {
+        Dialogs().Error(QStringLiteral("There was an error trying to print the graph!"));
+        return;
+    }
+    Dialogs().PrintHtml(windowTitle(), page, TPrintMode::Print);
+}

@@ -1,0 +1,289 @@
+#include "widgets/DateChart.h"
+
+#include "storage/DateTime.h"
+
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QCoreApplication>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsLayout>
+#include <QLineSeries>
+#include <QPainter>
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 kMsPerDay = 86400000;
+// The share of a day the bars of one date take together.
+constexpr double kBarSpan = 0.8;
+
+QColor colourOf(quint32 rgb) {
+    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+}
+
+// A tick step of about a sixth of the span: 1, 2 or 5 times a power of ten; for minutes, steps
+// that fall on whole seconds or minutes.
+double tickStep(double span, TChartValueFormat format) {
+    const double rough = span / 6;
+    if (!(rough > 0) || !std::isfinite(rough))
+        return 1;
+    if (format == TChartValueFormat::Minutes && rough < 1) {
+        static const double secondSteps[] = {1, 2, 5, 10, 15, 30};
+        for (double s : secondSteps)
+            if (s / 60 >= rough)
+                return s / 60;
+        return 1;
+    }
+    const double p = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * p >= rough)
+            return m * p;
+    return 10 * p;
+}
+
+int decimalsFor(double step) {
+    int d = 0;
+    while (d < 6 && std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) >
+                        1e-9)
+        ++d;
+    return d;
+}
+
+} // namespace
+
+qint64 TDateChart::DayToAxis(double day) {
+    return QDateTime(DaysToDate(day), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+}
+
+double TDateChart::AxisToDay(qreal ms) {
+    return (double(ms) - double(DayToAxis(0))) / double(kMsPerDay);
+}
+
+TDateChart::TDateChart(QWidget* parent) : QChartView(parent) {
+    setObjectName(QStringLiteral("dateChart"));
+    setRenderHint(QPainter::Antialiasing);
+    auto* c = new QChart;
+    c->setTitle(QStringLiteral(" "));
+    c->legend()->setVisible(false);
+    fDates = new QDateTimeAxis(c);
+    fDates->setFormat(QStringLiteral("d MMM yyyy"));
+    fDates->setLabelsAngle(-45);
+    fDates->setTickCount(8);
+    fValues = new QCategoryAxis(c);
+    fValues->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    c->addAxis(fDates, Qt::AlignBottom);
+    c->addAxis(fValues, Qt::AlignLeft);
+    setChart(c);
+    const double today = Clock::Today();
+    fDates->setRange(QDateTime::fromMSecsSinceEpoch(DayToAxis(today - 7), QTimeZone::utc()),
+                     QDateTime::fromMSecsSinceEpoch(DayToAxis(today + 1), QTimeZone::utc()));
+    fValues->setRange(0, 1);
+    relabelValues();
+    connect(fValues, &QCategoryAxis::rangeChanged, this, [this] { relabelValues(); });
+}
+
+void TDateChart::DeclareSeries(const QString& title, TChartKind kind, quint32 colour) {
+    seriesFor(title, kind, colour)->setVisible(false);
+}
+
+QAbstractSeries* TDateChart::seriesFor(const QString& title, TChartKind kind, quint32 colour) {
+    if (QAbstractSeries* s = fSeries.value(title))
+        return s;
+    QAbstractSeries* s = nullptr;
+    if (kind == TChartKind::Bars) {
+        auto* area = new QAreaSeries(new QLineSeries(this), new QLineSeries(this));
+        area->setBrush(colourOf(colour));
+        area->setPen(QPen(colourOf(colour).darker(140), 1));
+        s = area;
+    } else {
+        auto* line = new QLineSeries;
+        line->setPen(QPen(colourOf(colour), 2));
+        line->setPointsVisible(true);
+        s = line;
+    }
+    s->setName(title);
+    chart()->addSeries(s);
+    s->attachAxis(fDates);
+    s->attachAxis(fValues);
+    s->setVisible(false);
+    fSeries.insert(title, s);
+    return s;
+}
+
+void TDateChart::fill(QAbstractSeries* s, const TChartData& data) {
+    QList<QPointF> pts;
+    if (auto* area = qobject_cast<QAreaSeries*>(s)) {
+        // Each date's bars share its slot side by side, in the order given.
+        pts.reserve(int(data.Points.size()) * 4);
+        for (size_t i = 0; i < data.Points.size();) {
+            size_t n = 1;
+            while (i + n < data.Points.size() && data.Points[i + n].Day == data.Points[i].Day)
+                ++n;
+            const double width = kBarSpan / double(n);
+            const double day0 = double(DayToAxis(data.Points[i].Day));
+            for (size_t k = 0; k < n; ++k) {
+                const double v = data.Points[i + k].Value;
+                const double left = day0 + (width * double(k) - kBarSpan / 2) * kMsPerDay;
+                const double right = left + width * kMsPerDay;
+                pts << QPointF(left, 0) << QPointF(left, v) << QPointF(right, v)
+                    << QPointF(right, 0);
+            }
+            i += n;
+        }
+        area->upperSeries()->replace(pts);
+        QList<QPointF> base;
+        if (!pts.isEmpty())
+            base << QPointF(pts.front().x(), 0) << QPointF(pts.back().x(), 0);
+        area->lowerSeries()->replace(base);
+        return;
+    }
+    pts.reserve(int(data.Points.size()));
+    for (const TChartPoint& p : data.Points)
+        pts << QPointF(double(DayToAxis(p.Day)), p.Value);
+    static_cast<QLineSeries*>(s)->replace(pts);
+}
+
+void TDateChart::ShowData(const TChartData& data) {
+    for (QAbstractSeries* s : std::as_const(fSeries))
+        s->setVisible(false);
+    fData = data;
+    chart()->setTitle(data.Title.isEmpty() ? QStringLiteral(" ") : data.Title);
+    fValues->setTitleText(data.AxisTitle);
+    QAbstractSeries* s = seriesFor(data.SeriesTitle, data.Kind, data.Colour);
+    fill(s, data);
+    s->setVisible(true);
+    ResetZoom();
+}
+
+QStringList TDateChart::VisibleSeries() const {
+    QStringList titles;
+    for (auto it = fSeries.cbegin(); it != fSeries.cend(); ++it)
+        if (it.value()->isVisible())
+            titles << it.key();
+    titles.sort();
+    return titles;
+}
+
+void TDateChart::ZoomIn() {
+    chart()->zoom(1.2);
+}
+
+void TDateChart::ZoomOut() {
+    chart()->zoom(0.8);
+}
+
+void TDateChart::ScrollDates(bool later) {
+    const qreal dx = chart()->plotArea().width() / 10;
+    chart()->scroll(later ? dx : -dx, 0);
+}
+
+void TDateChart::ScrollValues(bool higher) {
+    const qreal dy = chart()->plotArea().height() / 10;
+    chart()->scroll(0, higher ? dy : -dy);
+}
+
+void TDateChart::ResetZoom() {
+    chart()->zoomReset();
+    double first = Clock::Today() - 7, last = Clock::Today();
+    double top = 0;
+    if (!fData.Points.empty()) {
+        first = last = fData.Points.front().Day;
+        for (const TChartPoint& p : fData.Points) {
+            first = std::min(first, p.Day);
+            last = std::max(last, p.Day);
+            top = std::max(top, p.Value);
+        }
+    }
+    fDates->setRange(QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1), QTimeZone::utc()),
+                     QDateTime::fromMSecsSinceEpoch(DayToAxis(last + 1), QTimeZone::utc()));
+    const double step = tickStep(top > 0 ? top * 1.1 : 1, fData.Format);
+    const double max = top > 0 ? std::ceil(top * 1.1 / step) * step : 1;
+    fValues->setRange(0, max);
+    relabelValues();
+}
+
+QPair<double, double> TDateChart::DateRange() const {
+    return {AxisToDay(qreal(fDates->min().toMSecsSinceEpoch())),
+            AxisToDay(qreal(fDates->max().toMSecsSinceEpoch()))};
+}
+
+QPair<double, double> TDateChart::ValueRange() const {
+    return {fValues->min(), fValues->max()};
+}
+
+QStringList TDateChart::ValueLabels() const {
+    return fValues->categoriesLabels();
+}
+
+void TDateChart::relabelValues() {
+    if (fRelabelling)
+        return;
+    fRelabelling = true;
+    const double min = fValues->min(), max = fValues->max();
+    for (const QString& l : fValues->categoriesLabels())
+        fValues->remove(l);
+    const double step = tickStep(max - min, fData.Format);
+    const int decimals = decimalsFor(step);
+    fValues->setStartValue(min);
+    for (double v = std::ceil(min / step - 1e-9) * step; v <= max + step * 1e-9; v += step) {
+        QString label = ChartValueText(std::fabs(v) < step * 1e-9 ? 0 : v, fData.Format, decimals);
+        if (!fValues->categoriesLabels().contains(label))
+            fValues->append(label, v);
+    }
+    fValues->setRange(min, max);
+    fRelabelling = false;
+}
+
+QImage TDateChart::Render(QSize size) const {
+    if (size.isEmpty())
+        size = this->size();
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QChart* c = chart();
+    const QRectF old = c->geometry();
+    c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+    if (c->layout())
+        c->layout()->activate();
+    QCoreApplication::sendPostedEvents();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    c->scene()->render(&p, QRectF(QPointF(0, 0), QSizeF(size)),
+                       QRectF(QPointF(0, 0), QSizeF(size)));
+    p.end();
+    if (old.isValid() && !old.isEmpty())
+        c->setGeometry(old);
+    return image;
+}
+
+QString TDateChart::PrintPage() const {
+    const QImage image = Render(QSize(1000, 600));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        return QString();
+    return QStringLiteral("<html><body><img src=\"data:image/png;base64,") +
+           QString::fromLatin1(png.toBase64()) +
+           QStringLiteral("\" width=\"1000\" height=\"600\"></body></html>");
+}
+
+QString SaveChartPng(const TChartData& data, const QString& path) {
+    TDateChart chart;
+    chart.resize(1000, 600);
+    chart.ShowData(data);
+    const QImage image = chart.Render(QSize(1000, 600));
+    if (image.isNull())
+        return QStringLiteral("the chart could not be drawn");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.flush())
+        return QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+               (file.errorString().isEmpty() ? QStringLiteral("cannot be written")
+                                             : file.errorString());
+    return QString();
+}
