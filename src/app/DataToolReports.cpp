@@ -1,17 +1,20 @@
 // halvora-data report: the report catalogue's pages, byte for byte as the report viewer writes
 // them, and the list of report kinds with their columns.
-#include "app/DataTool.h"
+#include "app/DataToolReports.h"
 
 #include "accounts/UsersData.h"
 #include "base/ConfData.h"
 #include "base/Configurator.h"
 #include "base/DataFolder.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportPeriod.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/XMLDatabase.h"
 #include "training/ExerciseDictionary.h"
 #include "training/PersonalRecords.h"
+#include "training/SetArithmetic.h"
+#include "training/TrainGraphs.h"
 
 #include <QFileInfo>
 
@@ -119,6 +122,7 @@ QByteArray listKinds() {
 class ReportAccount {
 public:
     ReportAccount(const ToolArgs& a, DataToolIO& io) : login(a, io) {
+        FillRMFraction();
         const QString settings = login.User()->FilePath(QStringLiteral("CI.DAT"));
         if (QFileInfo::exists(settings)) {
             try {
@@ -191,7 +195,116 @@ int reportCommand(const QStringList& args, DataToolIO& io) {
     return 0;
 }
 
+
+TGraphPngWriter& graphPngWriter() {
+    static TGraphPngWriter writer;
+    return writer;
+}
+
+QByteArray listGraphs() {
+    QByteArray out =
+        ToolCsvRow({QStringLiteral("kind"), QStringLiteral("tab"), QStringLiteral("graph")});
+    for (int i = 0; i < kTrainGraphCount; ++i) {
+        const TTrainGraphInfo& t = TrainGraphInfo(TTrainGraphKind(i));
+        out += ToolCsvRow({QString::fromLatin1(t.Name), QStringLiteral("Training"),
+                           QString::fromLatin1(t.Item)});
+    }
+    for (const TGraphItem& g : GraphItems())
+        out += ToolCsvRow({g.Name, GraphTabCaption(g.Tab), g.Caption});
+    return out;
+}
+
+// The graph's points: one row per point; arrows add their end, bars their colour.
+QByteArray graphCsv(const TGraph& g) {
+    QByteArray out = ToolCsvRow({QStringLiteral("series"), QStringLiteral("date"),
+                                 QStringLiteral("value"), QStringLiteral("to_date"),
+                                 QStringLiteral("to_value"), QStringLiteral("colour")});
+    for (const TGraphSeries& s : g.Series)
+        for (const TGraphPoint& p : s.Points) {
+            const bool arrow = s.Style == TGraphStyle::Arrows;
+            out += ToolCsvRow({s.Title, ToolIsoDate(p.Day), ToolNumber(p.Value),
+                               arrow ? ToolIsoDate(p.ToDay) : QString(),
+                               arrow ? ToolNumber(p.ToValue) : QString(),
+                               s.Style == TGraphStyle::Bars ? GraphColourName(p.Colour)
+                                                            : QString()});
+        }
+    return out;
+}
 } // namespace
+
+void SetGraphPngWriter(TGraphPngWriter writer) {
+    graphPngWriter() = std::move(writer);
+}
+
+bool IsBodyGraphRequest(const QStringList& args) {
+    if (args.contains(QStringLiteral("--list")))
+        return true;
+    ToolArgs a;
+    // The value options of both kinds of graph, so that KIND is the second positional argument.
+    if (!a.parse(args,
+                 {QStringLiteral("data"), QStringLiteral("password"), QStringLiteral("from"),
+                  QStringLiteral("to"), QStringLiteral("png"), QStringLiteral("unit")},
+                 {QStringLiteral("csv")}) ||
+        a.positional.size() < 2)
+        return false;
+    LiveSettings live;
+    return FindGraphItem(GraphItems(), a.positional[1]) != nullptr;
+}
+
+QString BodyGraphUsage() {
+    QStringList names;
+    LiveSettings live;
+    for (const TGraphItem& g : GraphItems())
+        names << g.Name;
+    return QStringLiteral("graph ACCOUNT KIND --from DAY --to DAY [--csv | --png FILE] [--data "
+                          "DIR] [--password P]   (KIND: ") +
+           names.join(QStringLiteral(", ")) + QStringLiteral("); graph --list");
+}
+
+int BodyGraphCommand(const QStringList& args, DataToolIO& io) {
+    ToolArgs a;
+    if (!a.parse(args,
+                 {QStringLiteral("data"), QStringLiteral("password"), QStringLiteral("from"),
+                  QStringLiteral("to"), QStringLiteral("png")},
+                 {QStringLiteral("csv"), QStringLiteral("list")}))
+        throw ToolUsageError{};
+    LiveSettings live;
+    if (a.has(QStringLiteral("list"))) {
+        if (!a.positional.isEmpty())
+            throw ToolUsageError{};
+        io.out.write(listGraphs());
+        return 0;
+    }
+    if (a.positional.size() != 2)
+        throw ToolUsageError{};
+    const TGraphItem* item = FindGraphItem(GraphItems(), a.positional[1]);
+    if (!item)
+        throw ToolUsageError{};
+    const TGraphKind kind = item->Kind;
+    const double from = reportDay(a, QStringLiteral("from"));
+    const double to = reportDay(a, QStringLiteral("to"));
+    if (from > to)
+        throw ToolUsageError{PeriodOrderWarning()};
+    const bool png = a.has(QStringLiteral("png"));
+    if (png && a.has(QStringLiteral("csv")))
+        throw ToolUsageError{QStringLiteral("--csv and --png exclude each other")};
+    if (png && !graphPngWriter())
+        throw ToolUsageError{QStringLiteral("this build of halvora-data cannot draw charts: "
+                                            "--png is not available")};
+    UseDataFolderOption(a);
+
+    ReportAccount account(a, io);
+    const TGraph graph = BuildGraph(kind, from, to);
+    if (png) {
+        const QString error = graphPngWriter()(graph, from, to, a.value(QStringLiteral("png")));
+        if (!error.isEmpty())
+            throw ToolDataError{error};
+    } else {
+        io.out.write(graphCsv(graph));
+    }
+    account.login.Finish();
+    return 0;
+}
 
 void AddReportsCommands(std::vector<ToolCommandInfo>& commands) {
     commands.push_back(

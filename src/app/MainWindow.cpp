@@ -27,6 +27,8 @@
 #include "nutrition/FoodDatabase.h"
 #include "nutrition/screens/FoodLogForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
+#include "reports/screens/GraphsForm.h"
+#include "reports/screens/ReportsForm.h"
 #include "exchange/screens/IEForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
@@ -224,6 +226,13 @@ void TFMainForm::registerHandlers() {
     // Data exchange: packages.
     h[QStringLiteral("importExportAction")] = [](QWidget* p, double) {
         openScreen<TIEForm>(p);
+    };
+    // Reports and graphs: the report catalogue and the nutrition, bodyweight and recovery graphs.
+    h[QStringLiteral("reportsAction")] = [](QWidget* p, double) {
+        openScreen<TFReports>(p);
+    };
+    h[QStringLiteral("graphsAction")] = [](QWidget* p, double) {
+        openScreen<TFGraphs>(p);
     };
 }
 

@@ -491,10 +491,6 @@ TTrainingReportOptions TTrainingReportOptions::Defaults() {
     return o;
 }
 
-QString PeriodOrderWarning() {
-    return QStringLiteral("Please, select a \"From Date\" that is before \"To Date\"");
-}
-
 TMyReport BuildReport(TReportKind kind, double From, double To, const QStringList& checked,
                       const TTrainingReportOptions& training) {
     From = WholeDay(From);

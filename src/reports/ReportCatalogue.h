@@ -50,15 +50,8 @@ struct TTrainingReportOptions {
     static TTrainingReportOptions Defaults();
 };
 
-// The warning shown when From is after To.
-QString PeriodOrderWarning();
-
 // The finished report of a kind over the days From..To (both included, whole days) with the
 // columns whose codes are in `checked` (unknown codes are ignored). Reads the logged-in account's
-// records; From must not be after To.
+// records; From must not be after To. The training figures are the training graphs' sums.
 TMyReport BuildReport(TReportKind kind, double From, double To, const QStringList& checked,
                       const TTrainingReportOptions& training = TTrainingReportOptions::Defaults());
-
-// The exercises (DID) used in the workouts of the period, in order of first occurrence; set lines
-// whose exercise is not in the dictionary are left out.
-std::vector<qint32> ExercisesInPeriod(double From, double To);
