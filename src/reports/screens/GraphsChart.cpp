@@ -10,9 +10,11 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QTimeZone>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -99,12 +101,15 @@ void TGraphsChart::ShowGraph(const TGraph& graph, double from, double to) {
             if (byColour.empty())
                 byColour[gs.Colour];
             for (auto& [colour, pts] : byColour) {
-                auto* upper = new QLineSeries(this);
+                auto* upper = new QLineSeries;
                 upper->replace(pts);
-                auto* lower = new QLineSeries(this);
+                auto* lower = new QLineSeries;
                 if (!pts.isEmpty())
                     lower->replace({QPointF(pts.front().x(), 0), QPointF(pts.back().x(), 0)});
                 auto* area = new QAreaSeries(upper, lower);
+                // The area does not own its lines: they go with it.
+                upper->setParent(area);
+                lower->setParent(area);
                 area->setName(gs.Title);
                 area->setBrush(colourOf(colour));
                 area->setPen(QPen(colourOf(colour).darker(150), 1));

@@ -58,12 +58,14 @@ protected:
         g->TargetDate = monday + 30;
         AddCollectionRecord(std::move(g), 114, monday + 1)->Save();
         TRecoveryList rec(4);
-        const std::array<int, 6> answers[] = {
-            {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1}, {3, 3, 3, 3, 3, 3}, {4, 4, 4, 4, 4, 4}};
+        // Scores in the four colour bands: green, yellow, orange, red.
+        const int answer[] = {0, 2, 3, 4};
+        const double hours[] = {9.5, 7.5, 6.5, 5};
         for (int i = 0; i < 4; ++i) {
             rec[size_t(i)].RDate = monday + i;
-            rec[size_t(i)].HoursSlept = 5 + i;
-            rec[size_t(i)].SetAnswers(answers[i]);
+            rec[size_t(i)].HoursSlept = hours[i];
+            rec[size_t(i)].SetAnswers({answer[i], answer[i], answer[i], answer[i], answer[i],
+                                       answer[i]});
         }
         ReplaceRecoveries(rec);
     }
@@ -111,7 +113,7 @@ TEST_F(GraphsFormTest, EveryGraphOfEveryTab) {
     for (QAbstractSeries* s : f.Chart()->chart()->series())
         if (s->isVisible() && qobject_cast<QAreaSeries*>(s))
             ++areas;
-    EXPECT_EQ(areas, 3);
+    EXPECT_EQ(areas, 4);
 
     const auto shown = f.Chart()->DateRange();
     Click(f, "zoomInButton");
