@@ -171,7 +171,8 @@ int reportCommand(const QStringList& args, DataToolIO& io) {
     }
     if (a.positional.size() != 2)
         throw ToolUsageError{};
-    const TReportKindInfo* kind = FindReportKind(ReportKinds(), a.positional[1]);
+    const std::vector<TReportKindInfo> listed = ReportKinds();
+    const TReportKindInfo* kind = FindReportKind(listed, a.positional[1]);
     if (!kind)
         throw ToolUsageError{
             QStringLiteral("KIND is nutrition, bodyweight, training, recovery or measurements")};

@@ -25,7 +25,7 @@ TFGraphs::TFGraphs(QWidget* parent) : QDialog(parent), fItems(GraphItems()) {
     fTabs = new QTabBar(this);
     fTabs->setObjectName(QStringLiteral("graphTabs"));
     for (TGraphTab t : {TGraphTab::Nutrition, TGraphTab::Bodyweight, TGraphTab::Recovery})
-        fTabs->addTab(QLatin1Char('&') + GraphTabCaption(t));
+        fTabs->addTab(QStringLiteral("&") + GraphTabCaption(t));
     fTabs->setExpanding(false);
     auto* listLabel = new QLabel(QStringLiteral("Select Gr&aph"), this);
     fList = new QListWidget(this);
@@ -48,7 +48,7 @@ TFGraphs::TFGraphs(QWidget* parent) : QDialog(parent), fItems(GraphItems()) {
 
     QPushButton* zoomIn = NamedButton(QStringLiteral("Zoom &In"), "zoomInButton", this);
     QPushButton* zoomOut = NamedButton(QStringLiteral("Zoom &Out"), "zoomOutButton", this);
-    QPushButton* reset = NamedButton(QStringLiteral("&Reset Zoom"), "resetZoomButton", this);
+    QPushButton* reset = NamedButton(QStringLiteral("Reset &Zoom"), "resetZoomButton", this);
     QPushButton* earlier = NamedButton(QStringLiteral("\u25C0"), "scrollLeftButton", this);
     QPushButton* later = NamedButton(QStringLiteral("\u25B6"), "scrollRightButton", this);
     QPushButton* up = NamedButton(QStringLiteral("\u25B2"), "scrollUpButton", this);
@@ -59,7 +59,7 @@ TFGraphs::TFGraphs(QWidget* parent) : QDialog(parent), fItems(GraphItems()) {
     down->setToolTip(QStringLiteral("Lower values"));
     for (QPushButton* b : {earlier, later, up, down})
         b->setFixedWidth(b->fontMetrics().height() * 2 + 8);
-    QPushButton* print = NamedButton(QStringLiteral("&Print Graph"), "printButton", this);
+    QPushButton* print = NamedButton(QStringLiteral("Print Grap&h"), "printButton", this);
     auto* chartButtons = new QHBoxLayout;
     for (QPushButton* b : {zoomIn, zoomOut, reset})
         chartButtons->addWidget(b);

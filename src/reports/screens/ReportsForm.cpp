@@ -28,6 +28,23 @@
 
 namespace {
 const TDistType kDistanceUnits[] = {tdtMiles, tdtFeet, tdtYards, tdtMeters, tdtKM};
+
+// The page captions with mnemonics that the period group and the buttons leave free.
+QString tabCaption(TReportKind kind) {
+    switch (kind) {
+    case TReportKind::Nutrition:
+        return QStringLiteral("&Nutrition");
+    case TReportKind::Bodyweight:
+        return QStringLiteral("&Bodyweight");
+    case TReportKind::Training:
+        return QStringLiteral("Tra&ining");
+    case TReportKind::Recovery:
+        return QStringLiteral("&Recovery");
+    case TReportKind::Measurements:
+        break;
+    }
+    return QStringLiteral("&Measurements");
+}
 } // namespace
 
 TFReports::TFReports(QWidget* parent) : QDialog(parent), fKinds(ReportKinds()) {
@@ -39,7 +56,6 @@ TFReports::TFReports(QWidget* parent) : QDialog(parent), fKinds(ReportKinds()) {
 
     fPages = new QTabWidget(this);
     fPages->setObjectName(QStringLiteral("reportPages"));
-    QWidget* lastCheck = nullptr;
     std::vector<QWidget*> order;
     for (const TReportKindInfo& kind : fKinds) {
         auto* page = new QWidget(fPages);
@@ -52,7 +68,6 @@ TFReports::TFReports(QWidget* parent) : QDialog(parent), fKinds(ReportKinds()) {
             fChecks.insert(c.Code, box);
             checks->addWidget(box);
             order.push_back(box);
-            lastCheck = box;
         }
         checks->addStretch(1);
         if (kind.Kind != TReportKind::Training) {
@@ -108,11 +123,10 @@ TFReports::TFReports(QWidget* parent) : QDialog(parent), fKinds(ReportKinds()) {
             order.push_back(fDistance);
             connect(fSpecify, &QRadioButton::toggled, fList, &QWidget::setEnabled);
         }
-        fPages->addTab(page, QLatin1Char('&') + kind.Page);
+        fPages->addTab(page, tabCaption(kind.Kind));
     }
-    (void)lastCheck;
 
-    QPushButton* show = NamedButton(QStringLiteral("Show &Report"), "showReportButton", this);
+    QPushButton* show = NamedButton(QStringLiteral("Sho&w Report"), "showReportButton", this);
     QPushButton* ok = NamedButton(QStringLiteral("OK"), "okButton", this);
     QPushButton* help = HelpButton(this);
     auto* bottom = new QHBoxLayout;

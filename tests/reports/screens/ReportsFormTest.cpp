@@ -80,7 +80,7 @@ TEST_F(ReportsFormTest, PagesCaptionsAndTheShownReport) {
     QStringList tabs;
     for (int i = 0; i < pages->count(); ++i)
         tabs << pages->tabText(i);
-    EXPECT_EQ(tabs, QStringList({"&Nutrition", "&Bodyweight", "&Training", "&Recovery",
+    EXPECT_EQ(tabs, QStringList({"&Nutrition", "&Bodyweight", "Tra&ining", "&Recovery",
                                  "&Measurements"}));
     int boxes = 0;
     for (QCheckBox* b : f.findChildren<QCheckBox*>()) {
