@@ -47,7 +47,7 @@ inline bool ReportsAccount(const QString& name) {
         if (DaysToDate(d).day() == 1) {
             TMeasureStat m;
             m.MDate = d;
-            m.SetValues({38, 110, 100, 34, 34.5, 29, 29, 84 + i % 7, 98, 58, 58, 38, 38});
+            m.SetValues({38, 110, 100, 34, 34.5, 29, 29, 84.0 + i % 7, 98, 58, 58, 38, 38});
             meas.push_back(m);
         }
         if (i % 182 == 1) {

@@ -7,6 +7,7 @@
 #include "widgets/HelpHook.h"
 #include "widgets/ScreenKit.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
