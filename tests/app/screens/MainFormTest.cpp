@@ -86,6 +86,8 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
         {"importExportAction", "TIEForm"},
+        {"reportsAction", "TFReports"},
+        {"graphsAction", "TFGraphs"},
     };
     QSet<QString> expectedEnabled{QStringLiteral("logOffAction"), QStringLiteral("exitAction")};
     for (const auto& e : enabled) {
