@@ -18,7 +18,8 @@ namespace {
 
 QStringList allColumns(TReportKind kind) {
     QStringList codes;
-    for (const TReportColumn& c : ReportKinds()[size_t(kind)].Columns)
+    const auto kinds = ReportKinds();
+    for (const TReportColumn& c : kinds[size_t(kind)].Columns)
         codes << c.Code;
     return codes;
 }

@@ -38,7 +38,8 @@ std::vector<QStringList> rows(const TMyReport& r) {
 
 QStringList all(TReportKind kind) {
     QStringList codes;
-    for (const TReportColumn& c : ReportKinds()[static_cast<size_t>(kind)].Columns)
+    const auto kinds = ReportKinds();
+    for (const TReportColumn& c : kinds[static_cast<size_t>(kind)].Columns)
         codes << c.Code;
     return codes;
 }
