@@ -141,6 +141,7 @@ std::vector<ToolCommandInfo> allCommands() {
     AddMenuCommands(commands);
     AddStrengthCommands(commands);
     AddGraphCommands(commands);
+    AddReportsCommands(commands);
     return commands;
 }
 

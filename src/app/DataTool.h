@@ -70,6 +70,7 @@ void AddBodyCommands(std::vector<ToolCommandInfo>& commands);
 void AddMenuCommands(std::vector<ToolCommandInfo>& commands);
 void AddStrengthCommands(std::vector<ToolCommandInfo>& commands);
 void AddGraphCommands(std::vector<ToolCommandInfo>& commands);
+void AddReportsCommands(std::vector<ToolCommandInfo>& commands);
 // The single-instance lock that restore takes and backup looks at (tests use their own).
 void SetProgramLockName(const QString& name);
 QString ProgramLockName();

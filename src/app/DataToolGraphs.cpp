@@ -5,6 +5,7 @@
 
 #include "accounts/UsersData.h"
 #include "app/DataTool.h"
+#include "app/DataToolReports.h"
 #include "base/ConfData.h"
 #include "base/DataFolder.h"
 #include "storage/DateTime.h"
@@ -227,6 +228,8 @@ double periodDay(const ToolArgs& a, const QString& name) {
 }
 
 int graph(const QStringList& args, DataToolIO& io) {
+    if (IsBodyGraphRequest(args))
+        return BodyGraphCommand(args, io);
     ToolArgs a;
     if (!a.parse(args,
                  {QStringLiteral("data"), QStringLiteral("password"), QStringLiteral("from"),
@@ -294,6 +297,7 @@ void AddGraphCommands(std::vector<ToolCommandInfo>& commands) {
                         "[--unit miles|feet|yards|meters|km] [--csv | --png FILE] [--data DIR] "
                         "[--password P]   (KIND: ") +
              kindNames() + QStringLiteral("; EXERCISE: all, an id or a name, several "
-                                          "separated by ;)"),
+                                          "separated by ;)") +
+             QStringLiteral("\n  halvora-data ") + BodyGraphUsage(),
          graph});
 }

@@ -29,6 +29,8 @@
 #include "nutrition/screens/RecipeBookForm.h"
 #include "nutrition/screens/FoodWeightsForm.h"
 #include "nutrition/screens/MealDictionaryForm.h"
+#include "reports/screens/GraphsForm.h"
+#include "reports/screens/ReportsForm.h"
 #include "exchange/screens/IEForm.h"
 #include "startup/Session.h"
 #include "startup/screens/AddUserForm.h"
@@ -255,6 +257,13 @@ void TFMainForm::registerHandlers() {
     // Data exchange: packages.
     h[QStringLiteral("importExportAction")] = [](QWidget* p, double) {
         openScreen<TIEForm>(p);
+    };
+    // Reports and graphs: the report catalogue and the nutrition, bodyweight and recovery graphs.
+    h[QStringLiteral("reportsAction")] = [](QWidget* p, double) {
+        openScreen<TFReports>(p);
+    };
+    h[QStringLiteral("graphsAction")] = [](QWidget* p, double) {
+        openScreen<TFGraphs>(p);
     };
 }
 

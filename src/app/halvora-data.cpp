@@ -9,6 +9,8 @@
 
 #ifdef HALVORA_DATA_CHARTS
 #include "app/DataToolGraphs.h"
+#include "app/DataToolReports.h"
+#include "reports/screens/GraphsChart.h"
 #include "widgets/DateChart.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             SetChartPngWriter(SaveChartPng);
+            SetGraphPngWriter(TGraphsChart::SaveGraphPng);
             return std::make_unique<QApplication>(argc, argv);
         }
     return std::make_unique<QCoreApplication>(argc, argv);

@@ -73,6 +73,15 @@ TWeightGoalStat* GetCurrentWeightGoal() {
     return loadedAt<TWeightGoalStat>(114, LastCollectionIndexOnOrBefore(114, Clock::Today()));
 }
 
+TWeightGoalStat* GetWeightGoalInForce(double d) {
+    for (int i = LastCollectionIndexOnOrBefore(114, d); i >= 0; --i) {
+        TWeightGoalStat* g = loadedAt<TWeightGoalStat>(114, i);
+        if (g && g->GoalActiveDate(d))
+            return g;
+    }
+    return nullptr;
+}
+
 TDietCompStat* GetDietGoalsOn(double d) {
     return loadedAt<TDietCompStat>(113, LastCollectionIndexOnOrBefore(113, d));
 }

@@ -44,6 +44,10 @@ public:
 
 // The latest weight goal dated today or earlier (loaded), or none.
 TWeightGoalStat* GetCurrentWeightGoal();
+// The weight goal in force on day d: walking the goals from the newest back, the first adopted on
+// or before d that still runs on d (a lose or gain goal up to its target date, a maintenance goal
+// always); loaded, or none.
+TWeightGoalStat* GetWeightGoalInForce(double d);
 // The latest diet-composition goals dated on or before day d (loaded), or none.
 TDietCompStat* GetDietGoalsOn(double d);
 // The newest diet-composition goals whatever their date (loaded), or none.

@@ -91,6 +91,8 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"aboutAction", "TFAbout"},
         {"importExportAction", "TIEForm"},
         {"mealsDictionaryAction", "TFMealDictionary"},
+        {"reportsAction", "TFReports"},
+        {"graphsAction", "TFGraphs"},
     };
     QSet<QString> expectedEnabled{QStringLiteral("logOffAction"), QStringLiteral("exitAction")};
     for (const auto& e : enabled) {

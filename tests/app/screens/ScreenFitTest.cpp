@@ -31,6 +31,8 @@
 #include "nutrition/screens/MealDictionaryForm.h"
 #include "nutrition/screens/MenuDialogForms.h"
 #include "nutrition/screens/RecipeBookForm.h"
+#include "reports/screens/GraphsForm.h"
+#include "reports/screens/ReportsForm.h"
 #include "exchange/screens/IEForm.h"
 #include "startup/screens/AddUserForm.h"
 #include "startup/screens/ExceptionForm.h"
@@ -196,6 +198,9 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
          QStringLiteral("Training Graphs")},
         {"selphase", [] { return std::make_unique<TFSelPhase>(); },
          QStringLiteral("Select Phase...")},
+        {"reports", [] { return std::make_unique<TFReports>(); }, QStringLiteral("Reports")},
+        {"graphs", [] { return std::make_unique<TFGraphs>(); },
+         QStringLiteral("Nutrition, Bodyweight and Recovery Graphs")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
