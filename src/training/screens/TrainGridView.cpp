@@ -212,8 +212,8 @@ public:
             return colour < 0 ? QVariant() : QVariant(rgb(colour));
         }
         case Qt::TextAlignmentRole: {
-            const bool left = c->ColID == col_section_drill || c->ColID == col_notes ||
-                              c->ColID == col_user_def;
+            const bool left =
+                c->ColID == col_section_drill || c->ColID == col_notes || c->ColID == col_user_def;
             return int((left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
         }
         default:
@@ -387,7 +387,9 @@ TTrainGridView::TTrainGridView(QWidget* parent)
     h->setHighlightSections(false);
     connect(h, &QHeaderView::sectionMoved, this, &TTrainGridView::onSectionMoved);
     connect(h, &QHeaderView::sectionResized, this, &TTrainGridView::onSectionResized);
-    fPicker = [](QWidget* parent) { return SelectExercise(parent); };
+    fPicker = [](QWidget* parent) {
+        return SelectExercise(parent);
+    };
 }
 
 TTrainGridView::~TTrainGridView() = default;

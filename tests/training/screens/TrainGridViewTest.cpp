@@ -1,6 +1,6 @@
+#include "training/screens/TrainGridView.h"
 #include "../TrainingFixture.h"
 #include "training/TrainColumns.h"
-#include "training/screens/TrainGridView.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -43,9 +43,7 @@ protected:
                 return view->model()->index(row, c);
         return {};
     }
-    QString text(int row, TPredefinedCols kind) const {
-        return cell(row, kind).data().toString();
-    }
+    QString text(int row, TPredefinedCols kind) const { return cell(row, kind).data().toString(); }
     // The open editor of the given kind (closed ones may wait for deletion).
     template <class T> T* editor(const char* name) const {
         for (T* e : view->viewport()->findChildren<T*>(QLatin1String(name)))
