@@ -113,8 +113,8 @@ void commitWeight(TDrillSet& s, const QString& text, const TDrillPR* pr, bool da
         store(FormatNumber(absolute, 3));
         return;
     }
-    const bool recordHasLoad = pr && pr->PRReps >= 1 && pr->PRReps <= kMaxRM &&
-                               !pr->PRWeight.Quant.trimmed().isEmpty();
+    const bool recordHasLoad =
+        pr && pr->PRReps >= 1 && pr->PRReps <= kMaxRM && !pr->PRWeight.Quant.trimmed().isEmpty();
     if (dated && recordHasLoad) {
         const double v = EvalWeight(load, 0, pr->Get1RM(unit));
         if (inRange(v, 0, kMaxLoad))
@@ -419,13 +419,9 @@ bool IsTimeColumn(const TColRec& col) {
 
 qint32 EditStartSeconds(const TWorkout& w, const TColRec& col, int row) {
     if (const TWSection* sec = w.SectionAt(row))
-        return col.ColID == col_duration ? sec->Duration
-               : col.ColID == col_rest   ? sec->Rest
-                                         : -1;
+        return col.ColID == col_duration ? sec->Duration : col.ColID == col_rest ? sec->Rest : -1;
     if (const TDrillSet* s = w.SetAt(row))
-        return col.ColID == col_duration ? s->WDuration
-               : col.ColID == col_rest   ? s->WRest
-                                         : -1;
+        return col.ColID == col_duration ? s->WDuration : col.ColID == col_rest ? s->WRest : -1;
     return -1;
 }
 
@@ -547,7 +543,8 @@ std::optional<TExerciseMatch> CompleteExercise(const QString& prefix) {
             for (const QString* name : {&d->Name, &d->ShorterName}) {
                 if (name->isEmpty())
                     continue;
-                auto hit = [&](const QString& candidate, TLimb limb) -> std::optional<TExerciseMatch> {
+                auto hit = [&](const QString& candidate,
+                               TLimb limb) -> std::optional<TExerciseMatch> {
                     if (!candidate.startsWith(p, Qt::CaseInsensitive))
                         return std::nullopt;
                     return TExerciseMatch{candidate, int(p.size()), d->DID, limb};

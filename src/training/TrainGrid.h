@@ -45,9 +45,9 @@ struct TCellLook {
     int Foreground = -1;
     bool LeftAligned = false; // the exercise cell of a section
 };
-inline constexpr int kSectionColour = 0xA6CAF0;       // 166, 202, 240
-inline constexpr int kUncomputableColour = 0xFFF5FA;  // 255, 245, 250
-inline constexpr int kCurrentRowColour = 0xF0F0F0;    // 240, 240, 240
+inline constexpr int kSectionColour = 0xA6CAF0;      // 166, 202, 240
+inline constexpr int kUncomputableColour = 0xFFF5FA; // 255, 245, 250
+inline constexpr int kCurrentRowColour = 0xF0F0F0;   // 240, 240, 240
 inline constexpr int kCurrentCellColour = 0x000000;
 inline constexpr int kWhite = 0xFFFFFF;
 TCellLook CellLook(const TWorkout& w, const TColRec& col, int row, const TGridContext& ctx,
@@ -81,8 +81,8 @@ QString ExerciseBoxText(TDrillSet& s, const TGridContext& ctx);
 bool ExerciseBoxReadOnly(const TWorkout& w, int row);
 
 struct TExerciseMatch {
-    QString Text;   // the candidate, the box's new text
-    int Caret = 0;  // after the prefix that matched
+    QString Text;  // the candidate, the box's new text
+    int Caret = 0; // after the prefix that matched
     qint32 DID = -1;
     TLimb Limb = lBiLateral;
 };

@@ -86,13 +86,13 @@ TEST_F(TrainGridTest, DistanceCommits) {
         double quant;
         TDistType unit;
     } cases[] = {
-        {"5 mi", true, 5, tdtMiles},      {"5 m", true, 5, tdtMeters},
-        {"5 m", false, 5, tdtMiles},      {"5 meters", false, 5, tdtMeters},
-        {"2.5km", true, 2.5, tdtKM},      {"10 ft", true, 10, tdtFeet},
-        {"30 in", true, 30, tdtInches},   {"100 yd", true, 100, tdtYards},
+        {"5 mi", true, 5, tdtMiles},         {"5 m", true, 5, tdtMeters},
+        {"5 m", false, 5, tdtMiles},         {"5 meters", false, 5, tdtMeters},
+        {"2.5km", true, 2.5, tdtKM},         {"10 ft", true, 10, tdtFeet},
+        {"30 in", true, 30, tdtInches},      {"100 yd", true, 100, tdtYards},
         {"40 cm", true, 40, tdtCentimeters}, {"7", true, 7, tdtYards},
-        {"7 xyz", true, 7, tdtYards},     {"0 km", true, 3, tdtYards},
-        {"200000 m", true, 3, tdtYards},  {"far", true, 3, tdtYards},
+        {"7 xyz", true, 7, tdtYards},        {"0 km", true, 3, tdtYards},
+        {"200000 m", true, 3, tdtYards},     {"far", true, 3, tdtYards},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -149,8 +149,7 @@ TEST_F(TrainGridTest, SetsAndRepsCommits) {
             s.WSets = 3;
             s.WReps = QStringLiteral("old");
         }
-        CommitCell(w, col(c.column), 0, QString::fromLatin1(c.typed),
-                   c.dated ? dated() : templ());
+        CommitCell(w, col(c.column), 0, QString::fromLatin1(c.typed), c.dated ? dated() : templ());
         QString got;
         if (const TWSection* sec = w.SectionAt(0))
             got = QString::number(sec->Reps);
@@ -205,9 +204,8 @@ TEST_F(TrainGridTest, CanEditCellByMeasure) {
         qint32 did;
         const char* editable;
     } cases[] = {
-        {kBench, "SRWT--R"}, {kPullUp, "SR-T--R"}, {kPlank, "S----TR"},
-        {kRun, "S---DTR"},   {kThrow, "S---D-R"},  {kStretch, "SRWTDTR"},
-        {-1, "-------"},     {kUnknown, "-------"},
+        {kBench, "SRWT--R"}, {kPullUp, "SR-T--R"},  {kPlank, "S----TR"}, {kRun, "S---DTR"},
+        {kThrow, "S---D-R"}, {kStretch, "SRWTDTR"}, {-1, "-------"},     {kUnknown, "-------"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.did);
@@ -314,8 +312,7 @@ TEST_F(TrainGridTest, CellColours) {
     EXPECT_EQ(sec.Foreground, kWhite);
     EXPECT_TRUE(sec.LeftAligned);
     EXPECT_EQ(CellLook(w, col(col_section_drill), 0, dated(), true, false).Foreground, -1);
-    EXPECT_EQ(CellLook(w, col(col_sets), 1, dated(), false, false).Background,
-              kUncomputableColour);
+    EXPECT_EQ(CellLook(w, col(col_sets), 1, dated(), false, false).Background, kUncomputableColour);
     EXPECT_EQ(CellLook(w, col(col_sets), 1, templ(), false, false).Background, -1);
     EXPECT_EQ(CellLook(w, col(col_sets), 2, dated(), false, false).Background, -1);
     EXPECT_EQ(CellLook(w, col(col_sets), 2, dated(), true, false).Background, kCurrentRowColour);
