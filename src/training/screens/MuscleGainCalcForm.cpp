@@ -33,6 +33,10 @@ QLineEdit* repsField(const char* name, QWidget* parent) {
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     return e;
 }
+// Room for a weight such as 2640.00 (the largest in pounds).
+int weightWidth(const TWeightEdit* field) {
+    return field->Edit()->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12;
+}
 } // namespace
 
 TFMuscleGainCalcForm::TFMuscleGainCalcForm(QWidget* parent) : QDialog(parent) {
@@ -50,8 +54,13 @@ TFMuscleGainCalcForm::TFMuscleGainCalcForm(QWidget* parent) : QDialog(parent) {
     fGain->setObjectName(QStringLiteral("gainEdit"));
     fGain->SetMinWeight(0);
     fGain->SetMaxWeight(kMaxGainKg);
-    auto* gainForm = new QFormLayout;
-    gainForm->addRow(QStringLiteral("&How much muscle would you like to gain?"), fGain);
+    fGain->Edit()->setFixedWidth(weightWidth(fGain));
+    auto* gainLabel = new QLabel(QStringLiteral("&How much muscle would you like to gain?"), this);
+    gainLabel->setBuddy(fGain->Edit());
+    auto* gainForm = new QHBoxLayout;
+    gainForm->addWidget(gainLabel);
+    gainForm->addWidget(fGain);
+    gainForm->addStretch(1);
 
     auto* current = new QGroupBox(QStringLiteral("Current Strength Level"), this);
     current->setObjectName(QStringLiteral("currentGroup"));
@@ -64,6 +73,7 @@ TFMuscleGainCalcForm::TFMuscleGainCalcForm(QWidget* parent) : QDialog(parent) {
         fWeight[size_t(i)]->setObjectName(QLatin1String(kWeightNames[i]));
         fWeight[size_t(i)]->SetMinWeight(kMinLiftKg);
         fWeight[size_t(i)]->SetMaxWeight(kMaxLiftKg);
+        fWeight[size_t(i)]->Edit()->setFixedWidth(weightWidth(fWeight[size_t(i)]));
         fReps[size_t(i)] = repsField(kRepsNames[i], current);
         auto* label = new QLabel(QLatin1String(kLiftLabels[i]), current);
         label->setBuddy(fWeight[size_t(i)]->Edit());
@@ -76,6 +86,7 @@ TFMuscleGainCalcForm::TFMuscleGainCalcForm(QWidget* parent) : QDialog(parent) {
         fGoalWeight[size_t(i)]->setObjectName(QLatin1String(kGoalWeightNames[i]));
         fGoalWeight[size_t(i)]->SetMaxWeight(kMaxLiftKg * 2);
         fGoalWeight[size_t(i)]->Edit()->setReadOnly(true);
+        fGoalWeight[size_t(i)]->Edit()->setFixedWidth(weightWidth(fGoalWeight[size_t(i)]));
         fGoalWeight[size_t(i)]->Edit()->setFocusPolicy(Qt::ClickFocus);
         fGoalReps[size_t(i)] = repsField(kGoalRepsNames[i], goals);
         fGoalReps[size_t(i)]->setReadOnly(true);
@@ -117,6 +128,11 @@ void TFMuscleGainCalcForm::calculate() {
     }
     const TGoalsOutcome o = CalculateStrengthGoals(in, DefaultWeightType());
     if (o.Problem) {
+        // No goals stay on show for figures that were refused.
+        for (int i = 0; i < kLiftCount; ++i) {
+            fGoalWeight[size_t(i)]->SetWeight(-1);
+            fGoalReps[size_t(i)]->clear();
+        }
         Dialogs().Warning(o.Problem->first);
         QWidget* focus = fGain->Edit();
         switch (o.Problem->second) {

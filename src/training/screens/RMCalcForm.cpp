@@ -58,7 +58,8 @@ TFRMCalc::TFRMCalc(QWidget* parent) : QDialog(parent) {
     fGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 0; c < 3; ++c) {
-        fGrid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+        fGrid->horizontalHeader()->setSectionResizeMode(c, c == 1 ? QHeaderView::ResizeToContents
+                                                                  : QHeaderView::Stretch);
         for (int r = 0; r < kProfileRows; ++r) {
             auto* item = new QTableWidgetItem;
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -73,7 +74,8 @@ TFRMCalc::TFRMCalc(QWidget* parent) : QDialog(parent) {
     fGrid->setMaximumHeight(gridHeight);
     fGrid->setMinimumWidth(fGrid->horizontalHeader()->fontMetrics().horizontalAdvance(
                                QStringLiteral("Reps to failure")) *
-                           3);
+                               3 +
+                           40);
     auto* profileLayout = new QVBoxLayout(profile);
     profileLayout->addWidget(fGrid);
 

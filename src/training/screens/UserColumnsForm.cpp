@@ -127,10 +127,8 @@ void TFUDC::remove() {
 
 void TFUDC::save() {
     // A name still being edited counts as typed.
-    if (QListWidgetItem* item = fList->currentItem())
-        if (fList->isPersistentEditorOpen(item))
-            fList->closePersistentEditor(item);
-    fList->setFocus();
+    if (QWidget* editor = fList->indexWidget(fList->currentIndex()))
+        QMetaObject::invokeMethod(fList, "commitData", Q_ARG(QWidget*, editor));
     QStringList names;
     for (int i = 0; i < fList->count(); ++i)
         names << fList->item(i)->text();

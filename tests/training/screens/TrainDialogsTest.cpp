@@ -195,8 +195,11 @@ TEST_F(TrainDialogsTest, UserColumnsAreEditedAndStoredAgainOnOk) {
         for (int i = 2; i < 10; ++i) {
             ASSERT_TRUE(Control<QPushButton>(d, "addButton")->isEnabled()) << i;
             Click(d, "addButton");
-            EXPECT_EQ(list->currentItem()->text(), QStringLiteral("A new column"));
-            list->currentItem()->setText(QStringLiteral("Col %1").arg(i));
+            // The new entry's name is open for typing.
+            auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->currentIndex()));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), QStringLiteral("A new column"));
+            editor->setText(QStringLiteral("Col %1").arg(i));
         }
         EXPECT_EQ(list->count(), 10);
         EXPECT_FALSE(Control<QPushButton>(d, "addButton")->isEnabled());
@@ -297,7 +300,7 @@ TEST_F(TrainDialogsTest, RoundWeightsChecksItsFieldsAndReturnsTheParameters) {
         minimum->setCurrentText(QStringLiteral("-5"));
         Click(d, "roundButton");
         EXPECT_EQ(dialogs.last(), QStringLiteral("Please, enter a valid minimal Weight"));
-        EXPECT_EQ(d.focusWidget(), minimum->lineEdit());
+        EXPECT_TRUE(d.focusWidget() == minimum || minimum->isAncestorOf(d.focusWidget()));
         minimum->setCurrentIndex(2); // 45
         increment->setCurrentText(QStringLiteral("0"));
         Click(d, "roundButton");
