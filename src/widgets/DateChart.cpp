@@ -51,8 +51,8 @@ double tickStep(double span, TChartValueFormat format) {
 
 int decimalsFor(double step) {
     int d = 0;
-    while (d < 6 && std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) >
-                        1e-9)
+    while (d < 6 &&
+           std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) > 1e-9)
         ++d;
     return d;
 }
@@ -207,9 +207,8 @@ void TDateChart::ResetZoom() {
     const int intervals = std::min(days, kDateIntervals);
     const int span = (days + intervals - 1) / intervals * intervals;
     fDates->setTickCount(intervals + 1);
-    fDates->setRange(
-        QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1), QTimeZone::utc()),
-        QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1 + span), QTimeZone::utc()));
+    fDates->setRange(QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1), QTimeZone::utc()),
+                     QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1 + span), QTimeZone::utc()));
     const double step = tickStep(top > 0 ? top * 1.1 : 1, fData.Format);
     const double max = top > 0 ? std::ceil(top * 1.1 / step) * step : 1;
     fValues->setRange(0, max);
