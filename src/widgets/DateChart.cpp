@@ -254,36 +254,41 @@ QImage TDateChart::Render(QSize size) const {
     image.fill(Qt::white);
     QChart* c = chart();
     const QRectF old = c->geometry();
-    c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
-    if (c->layout())
-        c->layout()->activate();
-    QCoreApplication::sendPostedEvents();
+    const bool resized = old.size() != QSizeF(size);
+    if (resized) {
+        c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+        if (c->layout())
+            c->layout()->activate();
+        QCoreApplication::sendPostedEvents();
+    }
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    c->scene()->render(&p, QRectF(QPointF(0, 0), QSizeF(size)),
-                       QRectF(QPointF(0, 0), QSizeF(size)));
+    c->scene()->render(&p, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(c->geometry()));
     p.end();
-    if (old.isValid() && !old.isEmpty())
+    if (resized && old.isValid() && !old.isEmpty())
         c->setGeometry(old);
     return image;
 }
 
 QString TDateChart::PrintPage() const {
-    const QImage image = Render(QSize(1000, 600));
+    const QImage image = Render();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG"))
         return QString();
     return QStringLiteral("<html><body><img src=\"data:image/png;base64,") +
-           QString::fromLatin1(png.toBase64()) +
-           QStringLiteral("\" width=\"1000\" height=\"600\"></body></html>");
+           QString::fromLatin1(png.toBase64()) + QStringLiteral("\"></body></html>");
 }
 
 QString SaveChartPng(const TChartData& data, const QString& path) {
+    // Laid out as a shown window is (nothing appears on a screen), so that every axis is drawn.
     TDateChart chart;
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
     chart.resize(1000, 600);
+    chart.show();
     chart.ShowData(data);
+    QCoreApplication::processEvents();
     const QImage image = chart.Render(QSize(1000, 600));
     if (image.isNull())
         return QStringLiteral("the chart could not be drawn");
