@@ -22,6 +22,8 @@ namespace {
 constexpr qint64 kMsPerDay = 86400000;
 // The share of a day the bars of one date take together.
 constexpr double kBarSpan = 0.8;
+// The share of its slot a bar fills; the rest is the gap to the next bar of the date.
+constexpr double kBarFill = 0.85;
 // At most this many intervals between the date labels.
 constexpr int kDateIntervals = 8;
 
@@ -101,7 +103,8 @@ QAbstractSeries* TDateChart::seriesFor(const QString& title, TChartKind kind, qu
     if (kind == TChartKind::Bars) {
         auto* area = new QAreaSeries(new QLineSeries(this), new QLineSeries(this));
         area->setBrush(colourOf(colour));
-        area->setPen(QPen(colourOf(colour).darker(140), 1));
+        // No outline: stroking thousands of bars costs seconds; a gap keeps bars apart instead.
+        area->setPen(Qt::NoPen);
         s = area;
     } else {
         auto* line = new QLineSeries;
@@ -131,8 +134,9 @@ void TDateChart::fill(QAbstractSeries* s, const TChartData& data) {
             const double day0 = double(DayToAxis(data.Points[i].Day));
             for (size_t k = 0; k < n; ++k) {
                 const double v = data.Points[i + k].Value;
-                const double left = day0 + (width * double(k) - kBarSpan / 2) * kMsPerDay;
-                const double right = left + width * kMsPerDay;
+                const double left =
+                    day0 + (width * (double(k) + (1 - kBarFill) / 2) - kBarSpan / 2) * kMsPerDay;
+                const double right = left + width * kBarFill * kMsPerDay;
                 pts << QPointF(left, 0) << QPointF(left, v) << QPointF(right, v)
                     << QPointF(right, 0);
             }
@@ -286,8 +290,8 @@ QString SaveChartPng(const TChartData& data, const QString& path) {
     TDateChart chart;
     chart.setAttribute(Qt::WA_DontShowOnScreen);
     chart.resize(1000, 600);
-    chart.show();
     chart.ShowData(data);
+    chart.show();
     QCoreApplication::processEvents();
     const QImage image = chart.Render(QSize(1000, 600));
     if (image.isNull())
