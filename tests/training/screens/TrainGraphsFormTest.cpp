@@ -239,6 +239,7 @@ TEST_F(TrainGraphsFormTest, ToolDrawsAPngAndWritesNothing) {
             if (image.pixel(x, y) == qRgb(0, 0, 255))
                 ++blue;
     EXPECT_GT(blue, 50);
+    QFile::remove(QStringLiteral("/tmp/tgraphs-tool.png"));
     QFile::copy(png, QStringLiteral("/tmp/tgraphs-tool.png"));
 }
 
