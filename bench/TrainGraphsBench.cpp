@@ -35,8 +35,7 @@ void BM_GraphAllTenYears(benchmark::State& state) {
         r.To = kToday;
         r.Exercises = PeriodExercises(r.From, r.To);
         const TTrainCountResult counted = CountTraining(r);
-        const TChartData chart =
-            TrainGraphChart(counted, TTrainGraphKind::Volume, msMetric, tdtKM);
+        const TChartData chart = TrainGraphChart(counted, TTrainGraphKind::Volume, msMetric, tdtKM);
         points = chart.Points.size();
         benchmark::DoNotOptimize(points);
     }

@@ -65,11 +65,11 @@ void BM_GraphToolTenYearsPng(benchmark::State& state) {
         QString errText;
         QTextStream err(&errText);
         DataToolIO io{in, out, err};
-        const int status = RunDataTool(
-            {QStringLiteral("graph"), folder, QStringLiteral("volume"), QStringLiteral("all"),
-             QStringLiteral("--from"), from, QStringLiteral("--to"), to, QStringLiteral("--png"),
-             png, QStringLiteral("--data"), data},
-            io);
+        const int status = RunDataTool({QStringLiteral("graph"), folder, QStringLiteral("volume"),
+                                        QStringLiteral("all"), QStringLiteral("--from"), from,
+                                        QStringLiteral("--to"), to, QStringLiteral("--png"), png,
+                                        QStringLiteral("--data"), data},
+                                       io);
         if (status != 0) {
             state.SkipWithError("the graph command failed");
             break;

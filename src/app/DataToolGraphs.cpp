@@ -140,8 +140,11 @@ TDistType distanceUnit(const QString& unit) {
     const struct {
         const char* name;
         TDistType unit;
-    } units[] = {{"miles", tdtMiles},   {"feet", tdtFeet}, {"yards", tdtYards},
-                 {"meters", tdtMeters}, {"km", tdtKM}};
+    } units[] = {{"miles", tdtMiles},
+                 {"feet", tdtFeet},
+                 {"yards", tdtYards},
+                 {"meters", tdtMeters},
+                 {"km", tdtKM}};
     for (const auto& u : units)
         if (unit == QLatin1String(u.name))
             return u.unit;
@@ -171,10 +174,9 @@ std::vector<qint32> exercisesOf(const QString& subject, const GraphRequest& r,
         const qint32 did = item.toInt(&number);
         const TDrill* d = number ? FindExercise(did) : exerciseNamed(item);
         if (!d)
-            throw ToolDataError{
-                (number ? QStringLiteral("no exercise with the id %1")
-                        : QStringLiteral("no exercise named %1"))
-                    .arg(EscapeControls(item))};
+            throw ToolDataError{(number ? QStringLiteral("no exercise with the id %1")
+                                        : QStringLiteral("no exercise named %1"))
+                                    .arg(EscapeControls(item))};
         if (std::find(list.begin(), list.end(), d->DID) == list.end())
             list.push_back(d->DID);
     }
@@ -204,8 +206,10 @@ std::vector<GraphKind> graphKinds() {
     std::vector<GraphKind> kinds;
     for (int i = 0; i < kTrainGraphCount; ++i) {
         const auto kind = TTrainGraphKind(i);
-        kinds.push_back({QString::fromLatin1(TrainGraphInfo(kind).Name),
-                         [kind](const GraphRequest& r) { return trainingGraph(kind, r); }});
+        kinds.push_back(
+            {QString::fromLatin1(TrainGraphInfo(kind).Name), [kind](const GraphRequest& r) {
+                 return trainingGraph(kind, r);
+             }});
     }
     return kinds;
 }
@@ -273,9 +277,9 @@ int graph(const QStringList& args, DataToolIO& io) {
         QByteArray out = ToolCsvRow(
             {QStringLiteral("date"), QStringLiteral("workout"), QStringLiteral("value")});
         for (const TChartPoint& p : result.Chart.Points)
-            out += ToolCsvRow({ToolIsoDate(p.Day),
-                               result.Tagged ? QString::number(p.Tag) : QString(),
-                               ToolNumber(p.Value)});
+            out +=
+                ToolCsvRow({ToolIsoDate(p.Day), result.Tagged ? QString::number(p.Tag) : QString(),
+                            ToolNumber(p.Value)});
         io.out.write(out);
     }
     for (const QString& day : result.Unreadable)
@@ -299,5 +303,8 @@ void AddGraphCommands(std::vector<ToolCommandInfo>& commands) {
              kindNames() + QStringLiteral("; EXERCISE: all, an id or a name, several "
                                           "separated by ;)") +
              QStringLiteral("\n  halvora-data ") + BodyGraphUsage(),
+             kindNames() +
+             QStringLiteral("; EXERCISE: all, an id or a name, several "
+                            "separated by ;)"),
          graph});
 }

@@ -3,9 +3,9 @@
 #include "storage/DateTime.h"
 
 QStringList PeriodPresetNames() {
-    return {QStringLiteral("This week"),     QStringLiteral("Last week"),
-            QStringLiteral("Last 2 weeks"),  QStringLiteral("This month"),
-            QStringLiteral("Last month"),    QStringLiteral("Last 3 months"),
+    return {QStringLiteral("This week"),    QStringLiteral("Last week"),
+            QStringLiteral("Last 2 weeks"), QStringLiteral("This month"),
+            QStringLiteral("Last month"),   QStringLiteral("Last 3 months"),
             QStringLiteral("Last 6 months")};
 }
 
@@ -21,8 +21,12 @@ TPeriod PeriodForPreset(TPeriodPreset preset, double today, TWeekDays firstDay) 
     const int sinceStart = firstDay == Monday ? t.dayOfWeek() - 1 : t.dayOfWeek() % 7;
     const double weekStart = WholeDay(today) - sinceStart;
     const QDate monthStart(t.year(), t.month(), 1);
-    const auto monthBack = [&](int n) { return monthStart.addMonths(-n); };
-    const auto lastDayOf = [](const QDate& first) { return first.addMonths(1).addDays(-1); };
+    const auto monthBack = [&](int n) {
+        return monthStart.addMonths(-n);
+    };
+    const auto lastDayOf = [](const QDate& first) {
+        return first.addMonths(1).addDays(-1);
+    };
     switch (preset) {
     case TPeriodPreset::ThisWeek:
         return {weekStart, weekStart + 6};

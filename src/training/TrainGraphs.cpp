@@ -40,10 +40,9 @@ template <class F> void forEachDayRecord(double from, double to, F&& f) {
     auto& days = Collection(kWorkoutsCollection);
     const int first = WholeDay(from);
     const int last = WholeDay(to);
-    auto it = std::lower_bound(days.begin(), days.end(), first,
-                               [](const std::unique_ptr<TDBC>& r, int day) {
-                                   return WholeDay(r->IDDate) < day;
-                               });
+    auto it = std::lower_bound(
+        days.begin(), days.end(), first,
+        [](const std::unique_ptr<TDBC>& r, int day) { return WholeDay(r->IDDate) < day; });
     for (; it != days.end() && WholeDay((*it)->IDDate) <= last; ++it)
         f(**it);
 }
@@ -54,8 +53,7 @@ const TWWrapper* loadDay(TDBC& rec, QStringList* unreadable) {
         rec.Load();
     } catch (const EHalvoraError& e) {
         if (unreadable)
-            unreadable->append(DateToShortText(rec.IDDate) + QStringLiteral(": ") +
-                               ErrorText(e));
+            unreadable->append(DateToShortText(rec.IDDate) + QStringLiteral(": ") + ErrorText(e));
         return nullptr;
     }
     return rec.Data<TWWrapper>();
@@ -114,8 +112,8 @@ TTrainSums countWorkout(const TWorkout& w, double day, const MeasureCache& measu
             }
             continue;
         }
-        const bool hasDistance = (tdm == tdmDistance || tdm == tdmDistanceTime) &&
-                                 row->WDist.Quant != -1;
+        const bool hasDistance =
+            (tdm == tdmDistance || tdm == tdmDistanceTime) && row->WDist.Quant != -1;
         const bool hasTime = (tdm == tdmTime || tdm == tdmDistanceTime) && row->WDuration != -1;
         const double distance = hasDistance ? row->WDist.GetQuantIn(unit) * mult * sets : 0;
         const double seconds = hasTime ? double(row->WDuration) * mult * sets : 0;
@@ -254,8 +252,8 @@ std::vector<qint32> PeriodExercises(double from, double to, QStringList* unreada
         for (const auto& w : day->WList)
             for (int i = 0; i < w->RowCount(); ++i)
                 if (const TDrillSet* s = w->SetAt(i); s && s->WDrillID != -1 &&
-                                                       !seen.count(s->WDrillID) &&
-                                                       FindExercise(s->WDrillID)) {
+                                                      !seen.count(s->WDrillID) &&
+                                                      FindExercise(s->WDrillID)) {
                     seen.insert(s->WDrillID);
                     list.push_back(s->WDrillID);
                 }

@@ -98,8 +98,8 @@ struct TTrainCountResult {
 };
 
 // The first and last day the period choices accept.
-inline constexpr double kFirstPeriodDay = 2;     // 1 January 1900
-inline constexpr double kLastPeriodDay = 73415;  // 31 December 2100
+inline constexpr double kFirstPeriodDay = 2;    // 1 January 1900
+inline constexpr double kLastPeriodDay = 73415; // 31 December 2100
 // The period clamped to the days above; false when nothing of it is left or from is after to.
 bool ClampPeriod(double& from, double& to);
 

@@ -22,6 +22,8 @@ namespace {
 constexpr qint64 kMsPerDay = 86400000;
 // The share of a day the bars of one date take together.
 constexpr double kBarSpan = 0.8;
+// The share of its slot a bar fills; the rest is the gap to the next bar of the date.
+constexpr double kBarFill = 0.85;
 // At most this many intervals between the date labels.
 constexpr int kDateIntervals = 8;
 
@@ -51,8 +53,8 @@ double tickStep(double span, TChartValueFormat format) {
 
 int decimalsFor(double step) {
     int d = 0;
-    while (d < 6 && std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) >
-                        1e-9)
+    while (d < 6 &&
+           std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) > 1e-9)
         ++d;
     return d;
 }
@@ -101,7 +103,8 @@ QAbstractSeries* TDateChart::seriesFor(const QString& title, TChartKind kind, qu
     if (kind == TChartKind::Bars) {
         auto* area = new QAreaSeries(new QLineSeries(this), new QLineSeries(this));
         area->setBrush(colourOf(colour));
-        area->setPen(QPen(colourOf(colour).darker(140), 1));
+        // No outline: stroking thousands of bars costs seconds; a gap keeps bars apart instead.
+        area->setPen(Qt::NoPen);
         s = area;
     } else {
         auto* line = new QLineSeries;
@@ -131,8 +134,9 @@ void TDateChart::fill(QAbstractSeries* s, const TChartData& data) {
             const double day0 = double(DayToAxis(data.Points[i].Day));
             for (size_t k = 0; k < n; ++k) {
                 const double v = data.Points[i + k].Value;
-                const double left = day0 + (width * double(k) - kBarSpan / 2) * kMsPerDay;
-                const double right = left + width * kMsPerDay;
+                const double left =
+                    day0 + (width * (double(k) + (1 - kBarFill) / 2) - kBarSpan / 2) * kMsPerDay;
+                const double right = left + width * kBarFill * kMsPerDay;
                 pts << QPointF(left, 0) << QPointF(left, v) << QPointF(right, v)
                     << QPointF(right, 0);
             }
@@ -207,9 +211,8 @@ void TDateChart::ResetZoom() {
     const int intervals = std::min(days, kDateIntervals);
     const int span = (days + intervals - 1) / intervals * intervals;
     fDates->setTickCount(intervals + 1);
-    fDates->setRange(
-        QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1), QTimeZone::utc()),
-        QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1 + span), QTimeZone::utc()));
+    fDates->setRange(QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1), QTimeZone::utc()),
+                     QDateTime::fromMSecsSinceEpoch(DayToAxis(first - 1 + span), QTimeZone::utc()));
     const double step = tickStep(top > 0 ? top * 1.1 : 1, fData.Format);
     const double max = top > 0 ? std::ceil(top * 1.1 / step) * step : 1;
     fValues->setRange(0, max);
@@ -255,36 +258,41 @@ QImage TDateChart::Render(QSize size) const {
     image.fill(Qt::white);
     QChart* c = chart();
     const QRectF old = c->geometry();
-    c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
-    if (c->layout())
-        c->layout()->activate();
-    QCoreApplication::sendPostedEvents();
+    const bool resized = old.size() != QSizeF(size);
+    if (resized) {
+        c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+        if (c->layout())
+            c->layout()->activate();
+        QCoreApplication::sendPostedEvents();
+    }
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    c->scene()->render(&p, QRectF(QPointF(0, 0), QSizeF(size)),
-                       QRectF(QPointF(0, 0), QSizeF(size)));
+    c->scene()->render(&p, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(c->geometry()));
     p.end();
-    if (old.isValid() && !old.isEmpty())
+    if (resized && old.isValid() && !old.isEmpty())
         c->setGeometry(old);
     return image;
 }
 
 QString TDateChart::PrintPage() const {
-    const QImage image = Render(QSize(1000, 600));
+    const QImage image = Render();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG"))
         return QString();
     return QStringLiteral("<html><body><img src=\"data:image/png;base64,") +
-           QString::fromLatin1(png.toBase64()) +
-           QStringLiteral("\" width=\"1000\" height=\"600\"></body></html>");
+           QString::fromLatin1(png.toBase64()) + QStringLiteral("\"></body></html>");
 }
 
 QString SaveChartPng(const TChartData& data, const QString& path) {
+    // Laid out as a shown window is (nothing appears on a screen), so that every axis is drawn.
     TDateChart chart;
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
     chart.resize(1000, 600);
     chart.ShowData(data);
+    chart.show();
+    QCoreApplication::processEvents();
     const QImage image = chart.Render(QSize(1000, 600));
     if (image.isNull())
         return QStringLiteral("the chart could not be drawn");

@@ -50,10 +50,14 @@ protected:
     }
 
     ToolResult graph(const QString& kind, const QString& exercises, QStringList more = {}) {
-        QStringList args = {QStringLiteral("graph"),  account,
-                            kind,                     exercises,
-                            QStringLiteral("--from"), QStringLiteral("2025-06-01"),
-                            QStringLiteral("--to"),   QStringLiteral("2025-06-30")};
+        QStringList args = {QStringLiteral("graph"),
+                            account,
+                            kind,
+                            exercises,
+                            QStringLiteral("--from"),
+                            QStringLiteral("2025-06-01"),
+                            QStringLiteral("--to"),
+                            QStringLiteral("2025-06-30")};
         return RunTool(args + more);
     }
 };
@@ -72,7 +76,9 @@ TEST_F(DataToolGraphs, PointsAreWrittenAsCsvWithoutTouchingTheAccount) {
         // One point per workout, the workout's position in its day.
         {"time", "Run", {}, "2025-06-10,2,25.5\n2025-06-12,1,5\n"},
         {"pace", "run;curl", {}, "2025-06-10,2,5.1\n2025-06-12,1,5\n"},
-        {"distance", "all", {QStringLiteral("--unit"), QStringLiteral("meters")},
+        {"distance",
+         "all",
+         {QStringLiteral("--unit"), QStringLiteral("meters")},
          "2025-06-10,,5000\n2025-06-12,,1000\n"},
         {"speed", "25", {QStringLiteral("--csv")}, "2025-06-10,2,11.764706\n2025-06-12,1,12\n"},
         {"pctnrm", "all", {}, ""},

@@ -35,8 +35,7 @@ TEST(ReportPeriod, PresetsAroundADayWithEitherWeekStart) {
          "2023-09-01/2024-02-29"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(periodText(PeriodForPreset(c.preset, c.today, c.first)),
-                  QLatin1String(c.period))
+        EXPECT_EQ(periodText(PeriodForPreset(c.preset, c.today, c.first)), QLatin1String(c.period))
             << PeriodPresetNames()[int(c.preset)].toStdString() << " from "
             << DaysToDate(c.today).toString(Qt::ISODate).toStdString();
     EXPECT_EQ(PeriodPresetNames().size(), kPeriodPresetCount);

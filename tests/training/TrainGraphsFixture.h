@@ -48,9 +48,10 @@ protected:
         TDBC* rec = GetCollectionRecord(kWorkoutsCollection, d);
         rec->Load();
         rec->Save();
-        UserDBFManager().DBFList.at(rec->DBIndex)->Save(
-            XMLNode::CreateFromBytes(QByteArray("<WW><Junk></Junk></WW>")), kWorkoutsCollection,
-            d, GetDataPassword());
+        UserDBFManager()
+            .DBFList.at(rec->DBIndex)
+            ->Save(XMLNode::CreateFromBytes(QByteArray("<WW><Junk></Junk></WW>")),
+                   kWorkoutsCollection, d, GetDataPassword());
         rec->FreeDBD();
     }
 };

@@ -1,7 +1,7 @@
+#include "training/TrainGraphs.h"
 #include "TrainGraphsFixture.h"
 #include "base/Formatting.h"
 #include "training/SetArithmetic.h"
-#include "training/TrainGraphs.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,8 @@ TEST_F(TrainGraphs, AnUnreadableDayIsSkippedAndNamed) {
     const TTrainCountResult r = count({kBench});
     EXPECT_EQ(r.Days.size(), 1u);
     ASSERT_EQ(r.Unreadable.size(), 1);
-    EXPECT_TRUE(r.Unreadable[0].startsWith(DateToShortText(day + 1))) << r.Unreadable[0].toStdString();
+    EXPECT_TRUE(r.Unreadable[0].startsWith(DateToShortText(day + 1)))
+        << r.Unreadable[0].toStdString();
 }
 
 TEST(TrainGraphTexts, AxisTitlesAndMinuteLabels) {
@@ -173,7 +174,8 @@ TEST(TrainGraphTexts, AxisTitlesAndMinuteLabels) {
     const struct {
         double minutes;
         const char* text;
-    } labels[] = {{1.5, "1:30"}, {5.1, "5:06"}, {0, "0:00"}, {59.9999, "60:00"}, {125.25, "125:15"}};
+    } labels[] = {
+        {1.5, "1:30"}, {5.1, "5:06"}, {0, "0:00"}, {59.9999, "60:00"}, {125.25, "125:15"}};
     for (const auto& l : labels)
         EXPECT_EQ(MinutesText(l.minutes), QLatin1String(l.text)) << l.minutes;
 }

@@ -34,7 +34,8 @@ TFSelPhase::TFSelPhase(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(this);
     fOk = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     fOk->setObjectName(QStringLiteral("okButton"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel =
+        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     fOk->setDefault(true);
 

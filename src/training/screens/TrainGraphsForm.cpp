@@ -64,8 +64,8 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
     fList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fList->header()->setStretchLastSection(true);
     fList->setMinimumHeight(120);
-    auto* hint = new QLabel(QStringLiteral("Hint: Hold the CTRL key to select multiple exercises"),
-                            which);
+    auto* hint =
+        new QLabel(QStringLiteral("Hint: Hold the CTRL key to select multiple exercises"), which);
     hint->setObjectName(QStringLiteral("hintLabel"));
     hint->setWordWrap(true);
     auto* whichLayout = new QVBoxLayout(which);

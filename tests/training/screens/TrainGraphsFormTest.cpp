@@ -1,3 +1,4 @@
+#include "training/screens/TrainGraphsForm.h"
 #include "../TrainGraphsFixture.h"
 #include "ScriptedDialogs.h"
 #include "ToolRunner.h"
@@ -10,7 +11,6 @@
 #include "reports/screens/PeriodGroup.h"
 #include "storage/DateTime.h"
 #include "training/SetArithmetic.h"
-#include "training/screens/TrainGraphsForm.h"
 #include "widgets/DateChart.h"
 
 #include <QComboBox>
@@ -131,8 +131,8 @@ TEST_F(TrainGraphsFormTest, WarningsLeaveTheChartAsItWas) {
     dialogs.clear();
     setDates(f, QDate(2025, 6, 15), QDate(2025, 6, 9));
     Click(f, "graphButton");
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("Please, select a \"From Date\" that is before \"To Date\"")});
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral(
+                                   "Please, select a \"From Date\" that is before \"To Date\"")});
     EXPECT_EQ(f.focusWidget(), Control<QDateEdit>(f, "fromDateEdit"));
     EXPECT_EQ(f.Chart()->Data().Points.size(), drawn);
 
@@ -147,9 +147,8 @@ TEST_F(TrainGraphsFormTest, SpecifyListFollowsThePeriodAndOnlySelectedRowsCount)
     Control<QRadioButton>(f, "specifyRadio")->setChecked(true);
     EXPECT_EQ(listRows(f), (QStringList{QStringLiteral("Bench Press"), QStringLiteral("Run"),
                                         QStringLiteral("Curl")}));
-    EXPECT_EQ(listTitle(f), QStringLiteral("Exercises done from ") +
-                                DateToShortText(day - 1) + QStringLiteral(" to ") +
-                                DateToShortText(day + 5));
+    EXPECT_EQ(listTitle(f), QStringLiteral("Exercises done from ") + DateToShortText(day - 1) +
+                                QStringLiteral(" to ") + DateToShortText(day + 5));
 
     // No row selected.
     Click(f, "graphButton");
@@ -200,8 +199,8 @@ TEST_F(TrainGraphsFormTest, APhaseSetsThePeriod) {
     });
     script.then([](QDialog& d) { Click(d, "cancelButton"); });
     Click(f, "phasesButton");
-    EXPECT_EQ(firstColumn, (QStringList{QStringLiteral("Cutting Phase"),
-                                        QStringLiteral("Strength Phase")}));
+    EXPECT_EQ(firstColumn,
+              (QStringList{QStringLiteral("Cutting Phase"), QStringLiteral("Strength Phase")}));
     EXPECT_EQ(Control<QDateEdit>(f, "fromDateEdit")->date(), QDate(2025, 6, 1));
     EXPECT_EQ(Control<QDateEdit>(f, "toDateEdit")->date(), QDate(2025, 6, 12));
     // Cancel keeps the period.
@@ -224,10 +223,10 @@ TEST_F(TrainGraphsFormTest, ToolDrawsAPngAndWritesNothing) {
     SetChartPngWriter(SaveChartPng);
     QTemporaryDir out;
     const QString png = out.filePath(QStringLiteral("lifts.png"));
-    const ToolResult r = RunTool({QStringLiteral("graph"), folder, QStringLiteral("lifts"),
-                                  QStringLiteral("all"), QStringLiteral("--from"),
-                                  QStringLiteral("2025-06-01"), QStringLiteral("--to"),
-                                  QStringLiteral("2025-06-30"), QStringLiteral("--png"), png});
+    const ToolResult r =
+        RunTool({QStringLiteral("graph"), folder, QStringLiteral("lifts"), QStringLiteral("all"),
+                 QStringLiteral("--from"), QStringLiteral("2025-06-01"), QStringLiteral("--to"),
+                 QStringLiteral("2025-06-30"), QStringLiteral("--png"), png});
     SetChartPngWriter({});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QImage image(png);
@@ -240,6 +239,7 @@ TEST_F(TrainGraphsFormTest, ToolDrawsAPngAndWritesNothing) {
             if (image.pixel(x, y) == qRgb(0, 0, 255))
                 ++blue;
     EXPECT_GT(blue, 50);
+    QFile::remove(QStringLiteral("/tmp/tgraphs-tool.png"));
     QFile::copy(png, QStringLiteral("/tmp/tgraphs-tool.png"));
 }
 
