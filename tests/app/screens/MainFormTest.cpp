@@ -86,6 +86,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"askQuestionAction", "TFAskQuestion"},
         {"aboutAction", "TFAbout"},
         {"importExportAction", "TIEForm"},
+        {"trainingGraphsAction", "TFTrainGraphs"},
         {"reportsAction", "TFReports"},
         {"graphsAction", "TFGraphs"},
     };
