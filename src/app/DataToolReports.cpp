@@ -278,7 +278,8 @@ int BodyGraphCommand(const QStringList& args, DataToolIO& io) {
     }
     if (a.positional.size() != 2)
         throw ToolUsageError{};
-    const TGraphItem* item = FindGraphItem(GraphItems(), a.positional[1]);
+    const std::vector<TGraphItem> items = GraphItems();
+    const TGraphItem* item = FindGraphItem(items, a.positional[1]);
     if (!item)
         throw ToolUsageError{};
     const TGraphKind kind = item->Kind;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -125,6 +126,13 @@ TFReports::TFReports(QWidget* parent) : QDialog(parent), fKinds(ReportKinds()) {
         }
         fPages->addTab(page, tabCaption(kind.Kind));
     }
+
+    // Every page's tab in sight, and the exercise list as wide as its title.
+    fPages->tabBar()->setExpanding(false);
+    fPages->setMinimumWidth(fPages->tabBar()->sizeHint().width() + 16);
+    fList->setMinimumWidth(fList->fontMetrics().horizontalAdvance(
+                               QStringLiteral("Exercises done from 30 Sep 2025 to 30 Sep 2025")) +
+                           24);
 
     QPushButton* show = NamedButton(QStringLiteral("Sho&w Report"), "showReportButton", this);
     QPushButton* ok = NamedButton(QStringLiteral("OK"), "okButton", this);

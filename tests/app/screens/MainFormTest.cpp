@@ -91,6 +91,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"aboutAction", "TFAbout"},
         {"importExportAction", "TIEForm"},
         {"mealsDictionaryAction", "TFMealDictionary"},
+        {"trainingGraphsAction", "TFTrainGraphs"},
         {"reportsAction", "TFReports"},
         {"graphsAction", "TFGraphs"},
     };

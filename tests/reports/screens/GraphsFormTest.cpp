@@ -16,6 +16,7 @@
 #include "storage/PData.h"
 
 #include <QAreaSeries>
+#include <QCoreApplication>
 #include <QChart>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -97,6 +98,7 @@ TEST_F(GraphsFormTest, EveryGraphOfEveryTab) {
             const auto dates = f.Chart()->DateRange();
             EXPECT_DOUBLE_EQ(f.Chart()->ValueRange().first, 0);
             EXPECT_DOUBLE_EQ(dates.first, monday - 0.5) << caption.toStdString();
+            QCoreApplication::processEvents(); // the chart lays out its title and axes
             f.grab().save(QStringLiteral("/tmp/graphs-%1-%2.png").arg(t).arg(row));
             ++drawn;
         }
@@ -150,6 +152,7 @@ TEST_F(GraphsFormTest, WarningAndEmptyPeriod) {
     EXPECT_DOUBLE_EQ(f.Chart()->ValueRange().second, 1);
     f.resize(1240, 700);
     f.show();
+    QCoreApplication::processEvents();
     f.grab().save(QStringLiteral("/tmp/graphs-empty.png"));
 }
 
