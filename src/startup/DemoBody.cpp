@@ -52,21 +52,20 @@ void TDemoBody::Phase(double start, double end, int goal, double fromKg, double 
     TPhaseStat p;
     p.StartDate = start;
     p.EndDate = end;
-    const double change = std::abs(targetKg - fromKg);
     if (goal == TWeightGoalStat::kLose) {
-        p.PhaseName = QStringLiteral("Cutting Phase - lose ") + weight(change);
+        p.PhaseName = QStringLiteral("Cutting Phase - down to ") + weight(targetKg);
         p.PhaseColor = kLoseColour;
         p.PhaseNotes = QStringLiteral("Eat below maintenance, keep the protein high and the "
-                                      "lifts heavy. Aim: ") +
-                       weight(targetKg) + QStringLiteral(" by ") + DateToLongText(end) +
-                       QLatin1Char('.');
+                                      "lifts heavy. From ") +
+                       weight(fromKg) + QStringLiteral(" to ") + weight(targetKg) +
+                       QStringLiteral(" by ") + DateToLongText(end) + QLatin1Char('.');
     } else if (goal == TWeightGoalStat::kGain) {
-        p.PhaseName = QStringLiteral("Bulking Phase - gain ") + weight(change);
+        p.PhaseName = QStringLiteral("Bulking Phase - up to ") + weight(targetKg);
         p.PhaseColor = kGainColour;
         p.PhaseNotes = QStringLiteral("A small surplus; add a step to the lifts every session. "
-                                      "Aim: ") +
-                       weight(targetKg) + QStringLiteral(" by ") + DateToLongText(end) +
-                       QLatin1Char('.');
+                                      "From ") +
+                       weight(fromKg) + QStringLiteral(" to ") + weight(targetKg) +
+                       QStringLiteral(" by ") + DateToLongText(end) + QLatin1Char('.');
     } else {
         p.PhaseName = QStringLiteral("Strength Phase - hold ") + weight(fromKg);
         p.PhaseColor = kMaintainColour;

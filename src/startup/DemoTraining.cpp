@@ -290,7 +290,9 @@ void TDemoTraining::mainLift(TWorkout& w, Lift& lift, bool light, bool cutting,
     if (load <= today) {
         top = row(spec.sets, spec.reps, load);
         lift.fails = 0;
-        lift.work += lift.step;
+        // A step up only when the last set left something in reserve; else the load repeats.
+        if (load + lift.step <= today * 1.02)
+            lift.work += lift.step;
     } else {
         // The last sets fall short; the third miss in a row takes a tenth off the load.
         const int shortSets = std::min(spec.sets, 1 + fDraw.Below(2));

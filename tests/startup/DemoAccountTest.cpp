@@ -80,6 +80,11 @@ TEST(DemoAccount, OneSeedOneAccountAndTheReplayHasSettled) {
     EXPECT_GT(s.value(QStringLiteral("logged_foods")).toInt(), 3000);
     EXPECT_GT(s.value(QStringLiteral("weigh_ins")).toInt(), 90);
     EXPECT_GE(s.value(QStringLiteral("weight_goals")).toInt(), 3);
+    // The training and body logs are counted too (what they hold: the test below).
+    for (const char* column : {"workouts", "records", "activities", "measurements", "phases",
+                               "recovery_days"})
+        EXPECT_GT(s.value(QLatin1String(column)).toInt(), 0) << column;
+    EXPECT_EQ(s.value(QStringLiteral("phases")), s.value(QStringLiteral("weight_goals")));
     const double start = s.value(QStringLiteral("start_kg")).toDouble();
     const double end = s.value(QStringLiteral("end_kg")).toDouble();
     EXPECT_GT(end, start - 15);
