@@ -303,8 +303,5 @@ void AddGraphCommands(std::vector<ToolCommandInfo>& commands) {
              kindNames() + QStringLiteral("; EXERCISE: all, an id or a name, several "
                                           "separated by ;)") +
              QStringLiteral("\n  halvora-data ") + BodyGraphUsage(),
-             kindNames() +
-             QStringLiteral("; EXERCISE: all, an id or a name, several "
-                            "separated by ;)"),
          graph});
 }

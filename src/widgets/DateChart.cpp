@@ -84,10 +84,6 @@ TDateChart::TDateChart(QWidget* parent) : QChartView(new QChart, parent) {
     fValues->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     c->addAxis(fDates, Qt::AlignBottom);
     c->addAxis(fValues, Qt::AlignLeft);
-    // The view's own first chart is released, not deleted, by setChart.
-    QChart* first = chart();
-    setChart(c);
-    delete first;
     const double today = Clock::Today();
     fDates->setRange(QDateTime::fromMSecsSinceEpoch(DayToAxis(today - 7), QTimeZone::utc()),
                      QDateTime::fromMSecsSinceEpoch(DayToAxis(today + 1), QTimeZone::utc()));

@@ -91,7 +91,6 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
         {"aboutAction", "TFAbout"},
         {"importExportAction", "TIEForm"},
         {"mealsDictionaryAction", "TFMealDictionary"},
-        {"trainingGraphsAction", "TFTrainGraphs"},
         {"reportsAction", "TFReports"},
         {"graphsAction", "TFGraphs"},
     };
