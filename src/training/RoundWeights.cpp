@@ -6,6 +6,7 @@
 #include "training/ExerciseDictionary.h"
 #include "training/SetArithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -4,6 +4,7 @@
 #include "storage/Errors.h"
 #include "training/SetArithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,7 +65,7 @@ std::array<TProfileRow, kProfileRows> StrengthProfile(double oneRMKg, TWeightTyp
         TProfileRow& row = rows[size_t(r - 1)];
         row.Reps = QString::number(r);
         row.Percent = FormatNumber(RMFraction(r) * 100, 2) + QLatin1Char('%');
-        if (oneRMKg > 0 && std::isfinite(oneRMKg)) {
+        if (oneRMKg >= 0 && std::isfinite(oneRMKg)) {
             // Row 1 is the 1RM itself (its fraction is 1 up to rounding).
             const double kg = r == 1 ? oneRMKg : oneRMKg * RMFraction(r);
             row.Weight = FormatNumber(toUnit(kg, unit), 2) + unitText;

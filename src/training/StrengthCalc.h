@@ -24,7 +24,7 @@ struct TProfileRow {
     QString Reps;
     QString Percent;
 };
-// The 20 rows; with oneRMKg > 0 each row's weight is 1RM x RMFraction[r] in `unit` with at most
+// The 20 rows; with a 1RM (not -1) each row's weight is 1RM x RMFraction[r] in `unit` with at most
 // 2 decimals and " kg" / " lbs", else the weights are empty.
 std::array<TProfileRow, kProfileRows> StrengthProfile(double oneRMKg, TWeightType unit);
 

@@ -6,6 +6,8 @@
 #include "training/TrainingOptions.h"
 #include "training/WorkoutTemplates.h"
 
+#include <algorithm>
+
 namespace {
 TWorkoutLine lineOf(const TWorkout& w) {
     return {w.Name, WorkoutDurationText(w)};

@@ -117,6 +117,11 @@ void TFMuscleGainCalcForm::calculate() {
     }
     const TGoalsOutcome o = CalculateStrengthGoals(in, DefaultWeightType());
     if (o.Problem) {
+        // No goals stay on show for figures that were refused.
+        for (int i = 0; i < kLiftCount; ++i) {
+            fGoalWeight[size_t(i)]->SetWeight(-1);
+            fGoalReps[size_t(i)]->clear();
+        }
         Dialogs().Warning(o.Problem->first);
         QWidget* focus = fGain->Edit();
         switch (o.Problem->second) {

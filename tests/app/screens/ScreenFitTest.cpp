@@ -39,7 +39,15 @@
 #include "training/screens/PRsForm.h"
 #include "training/screens/SelectDrillForm.h"
 #include "training/screens/SelectorForm.h"
+#include "training/screens/HideColumnsForm.h"
+#include "training/screens/MuscleGainCalcForm.h"
+#include "training/screens/OpenWorkoutForm.h"
+#include "training/screens/PrilepinForm.h"
+#include "training/screens/RMCalcForm.h"
+#include "training/screens/RoundWeightsForm.h"
 #include "training/screens/TrainForm.h"
+#include "training/screens/TrainingOptionsForm.h"
+#include "training/screens/UserColumnsForm.h"
 #include "widgets/ScreenRunner.h"
 
 #include <QCoreApplication>
@@ -184,6 +192,28 @@ TEST_F(ScreenFitTest, EveryScreenFitsAndKeepsItsOwnTitle) {
         {"fluctuations", [] { return std::make_unique<TFTNA>(Clock::Today()); },
          QStringLiteral("Analyze Daily Energy Balance Fluctuations")},
         {"importexport", [] { return std::make_unique<TIEForm>(); }, QString()},
+        {"rmcalc", [] { return std::make_unique<TFRMCalc>(); },
+         QStringLiteral("Calculate Maximal Strength")},
+        {"musclegain", [] { return std::make_unique<TFMuscleGainCalcForm>(); },
+         QStringLiteral("Calculate Strength Goals")},
+        {"prilepin", [] { return std::make_unique<TFPrilepin>(); },
+         QStringLiteral("Prilepin's Table")},
+        {"openworkout", [] { return std::make_unique<TFOpenW>(Clock::Today()); },
+         QStringLiteral("Open a workout")},
+        {"trainingoptions", [] { return std::make_unique<TFTOF>(); },
+         QStringLiteral("Training Options")},
+        {"usercolumns", [] { return std::make_unique<TFUDC>(); },
+         QStringLiteral("User Defined Columns Editor")},
+        {"hidecolumns",
+         [] {
+             TColMap columns;
+             for (int c = col_section_drill; c <= col_notes; ++c)
+                 columns.Cols[size_t(columns.ColCnt++)].ColID = TPredefinedCols(c);
+             return std::make_unique<TFHSC>(columns);
+         },
+         QStringLiteral("Hide/Show Columns")},
+        {"roundweights", [] { return std::make_unique<TFRO>(DefaultRoundParams()); },
+         QStringLiteral("Round Weights...")},
     };
     // Nothing is appended to the titles for the window system.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());

@@ -146,6 +146,7 @@ TEST_F(StrengthScreensTest, StrengthGoalsAndTheFirstRefusal) {
     EXPECT_EQ(dialogs.last(),
               QStringLiteral("Please, provide a valid number of Squat repetitions (1 to 20)"));
     EXPECT_TRUE(focusedOn(d, "squatRepsEdit"));
+    EXPECT_TRUE(weightOf(d, "squatGoalWeight").isEmpty());
     TypeWeight(d, "gainEdit", QString());
     Click(d, "calculateButton");
     EXPECT_EQ(dialogs.last(),
@@ -171,4 +172,10 @@ TEST_F(StrengthScreensTest, PrilepinTableIsOneNonModalWindowFreedWhenClosed) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(table.isNull());
     EXPECT_EQ(OpenPrilepinTable(), nullptr);
+    // Escape closes and frees it too; the next command makes a new one.
+    table = ShowPrilepinTable(nullptr);
+    ASSERT_TRUE(table);
+    table->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(table.isNull());
 }
