@@ -72,13 +72,16 @@ TEST_F(TrainColumnsTest, VisibleColumnsMapToSlots) {
 }
 
 TEST_F(TrainColumnsTest, UnknownKindReadsAsHiddenColumn) {
-    const auto x = XMLNode::CreateFromBytes(QByteArray(
-        "<SCOLMAP><COL HIDDEN=\"0\" COLID=\"1\" UDCNAME=\"\" WIDTH=\"30\"/>"
-        "<COL HIDDEN=\"0\" COLID=\"99\" UDCNAME=\"\" WIDTH=\"30\"/>"
-        "<COL HIDDEN=\"0\" COLID=\"-4\" UDCNAME=\"\" WIDTH=\"30\"/>"
-        "<COL HIDDEN=\"0\" COLID=\"2\" UDCNAME=\"\" WIDTH=\"30\"/></SCOLMAP>"));
+    XMLNode x(QStringLiteral("SCOLMAP"));
+    for (int id : {1, 99, -4, 2}) {
+        XMLNode* c = x.AddNode(QStringLiteral("COL"));
+        c->AddAttrI(QStringLiteral("HIDDEN"), 0);
+        c->AddAttrI(QStringLiteral("COLID"), id);
+        c->AddAttr(QStringLiteral("UDCNAME"), QString());
+        c->AddAttrI(QStringLiteral("WIDTH"), 30);
+    }
     TColMap m;
-    m.CopyFromXML(*x);
+    m.CopyFromXML(x);
     EXPECT_EQ(m.ColCnt, 4);
     EXPECT_EQ(VisibleColumnCount(m), 2);
     EXPECT_EQ(ColumnAt(m, 1)->ColID, col_reps);

@@ -17,10 +17,13 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kDefaultColumnWidth = 60;
+// The average character width of the font the stored widths were made for.
+constexpr double kReferenceCharWidth = 5.0;
 
 QColor rgb(int c) {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
@@ -57,9 +60,11 @@ protected:
         QLineEdit::focusOutEvent(e);
         if (!isVisible())
             return; // the grid is closing the box itself
-        // Leaving the box (not for its own ".." button or a popup) ends the edit.
+        // Another window (the picker of "..", a message) or a popup leaves the box open.
+        if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
+            return;
         QWidget* next = QApplication::focusWidget();
-        if (e->reason() != Qt::PopupFocusReason && (!next || next->parentWidget() != parentWidget()))
+        if (!next || next->parentWidget() != parentWidget())
             Q_EMIT leave(0, Qt::NoModifier);
     }
 };
@@ -128,7 +133,10 @@ private:
     }
 
     void pick() {
+        const QPointer<ExerciseBox> alive(this);
         const qint32 did = fView->pickExercise();
+        if (!alive)
+            return;
         const TDrill* d = did == -1 ? nullptr : FindExercise(did);
         if (!d)
             return;
@@ -224,8 +232,11 @@ public:
     }
 
     bool setExercise(int row, qint32 did, TLimb limb) {
-        if (!workout || workout->SectionAt(row))
+        const TDrillSet* s = workout ? workout->SetAt(row) : nullptr;
+        if (!workout || workout->SectionAt(row) || (did == -1 && !s))
             return false;
+        if (s && s->WDrillID == did && s->WLimb == limb)
+            return false; // opened and left as it was
         if (did == -1)
             ClearRowExercise(*workout, row);
         else
@@ -369,6 +380,7 @@ TTrainGridView::TTrainGridView(QWidget* parent)
     p.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(p);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    fWidthScale = std::clamp(fontMetrics().averageCharWidth() / kReferenceCharWidth, 1.0, 4.0);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* h = horizontalHeader();
     h->setSectionsMovable(true);
@@ -458,7 +470,8 @@ void TTrainGridView::applyColumns() {
         return;
     for (int c = 0; c < fModel->columnCount(); ++c) {
         const TColRec* r = fModel->column(c);
-        setColumnWidth(c, r && r->CurWidth > 0 ? r->CurWidth : kDefaultColumnWidth);
+        const int stored = r && r->CurWidth > 0 ? r->CurWidth : kDefaultColumnWidth;
+        setColumnWidth(c, int(std::lround(stored * fWidthScale)));
     }
 }
 
@@ -480,7 +493,7 @@ void TTrainGridView::onSectionMoved(int, int oldVisual, int newVisual) {
 void TTrainGridView::onSectionResized(int logical, int, int newSize) {
     if (fApplying || !fModel->columns)
         return;
-    SetColumnWidth(*fModel->columns, logical, newSize);
+    SetColumnWidth(*fModel->columns, logical, int(std::lround(newSize / fWidthScale)));
     Q_EMIT columnsChanged();
 }
 

@@ -35,6 +35,10 @@ public:
     // A cell editor is open.
     bool isEditing() const;
 
+    // Stored widths are pixels of a compact 8-point font; the grid shows them scaled to its own
+    // font (and so to the screen's resolution), and stores resized widths scaled back.
+    double widthScale() const { return fWidthScale; }
+
     // Replaces the exercise picker that ".." opens (returns a DID, -1 when cancelled).
     void setExercisePicker(std::function<qint32(QWidget*)> picker);
     qint32 pickExercise();
@@ -57,4 +61,5 @@ private:
     TrainGridModel* fModel;
     std::function<qint32(QWidget*)> fPicker;
     bool fApplying = false;
+    double fWidthScale = 1;
 };

@@ -99,7 +99,7 @@ TEST_F(TrainGridViewTest, ShowsAWorkout) {
     EXPECT_EQ(m->columnCount(), 14);
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(),
               QStringLiteral("SECTION/EXERCISE (Limb)"));
-    EXPECT_EQ(view->columnWidth(0), 159);
+    EXPECT_EQ(view->columnWidth(0), std::lround(159 * view->widthScale()));
     EXPECT_EQ(text(0, col_section_drill), QStringLiteral("Main lifts"));
     EXPECT_EQ(text(1, col_weight), QStringLiteral("100 kg"));
     EXPECT_EQ(text(1, col_volume), QStringLiteral("2400 kg"));
@@ -218,9 +218,9 @@ TEST_F(TrainGridViewTest, HeaderDragAndResizeChangeTheColumnState) {
     EXPECT_EQ(h->visualIndex(2), 2); // the header shows the state's order again
     EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(),
               QStringLiteral("SECTION/EXERCISE (Limb)"));
-    EXPECT_EQ(view->columnWidth(2), 159);
+    EXPECT_EQ(view->columnWidth(2), std::lround(159 * view->widthScale()));
     h->resizeSection(1, 90);
-    EXPECT_EQ(cols.Cols[1].CurWidth, 90);
+    EXPECT_EQ(cols.Cols[1].CurWidth, std::lround(90 / view->widthScale()));
     EXPECT_GE(changes, 2);
 }
 
