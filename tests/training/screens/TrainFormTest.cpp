@@ -132,7 +132,7 @@ TEST_F(TrainFormTest, AWorkoutIsTypedSavedAndOpenedAgain) {
     again.show();
     ASSERT_EQ(again.Tabs()->count(), 1);
     EXPECT_EQ(text(again, 0, col_section_drill), QStringLiteral("Bench Press"));
-    EXPECT_EQ(text(again, 0, col_weight), QStringLiteral("100"));
+    EXPECT_EQ(text(again, 0, col_weight), QStringLiteral("100 kg"));
     EXPECT_EQ(Control<QLineEdit>(again, "durationEdit")->text(), QStringLiteral("60"));
     EXPECT_EQ(Control<QLineEdit>(again, "metEdit")->text(), QStringLiteral("6"));
     EXPECT_FALSE(again.Log().CurrentTab()->Modified);
