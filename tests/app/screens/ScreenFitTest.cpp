@@ -52,7 +52,6 @@
 #include "training/screens/PrilepinForm.h"
 #include "training/screens/RMCalcForm.h"
 #include "training/screens/RoundWeightsForm.h"
-#include "training/screens/TrainForm.h"
 #include "training/screens/TrainingOptionsForm.h"
 #include "training/screens/UserColumnsForm.h"
 #include "widgets/ScreenRunner.h"
