@@ -5,8 +5,8 @@
 #include "widgets/ScreenKit.h"
 #include "widgets/UnitEdits.h"
 
-#include <QHBoxLayout>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
