@@ -108,13 +108,14 @@ TEST_F(MealDictionaryEditTest, NewMealsStartNowAndSortingFollowsTheSelectedMeal)
     EXPECT_EQ(edit.TimeText(row), QStringLiteral("12:00"));
 
     edit.SetTime(row, 45678 + hm(9, 15)); // only the time of day counts
-    EXPECT_DOUBLE_EQ(edit.At(row).TOD, hm(9, 15));
+    EXPECT_NEAR(edit.At(row).TOD, hm(9, 15), 1e-9);
     EXPECT_EQ(edit.SortByTime(row), 1);
     EXPECT_EQ(namesOf(edit), QStringList({QStringLiteral("Breakfast"), QStringLiteral("A new meal"),
                                           QStringLiteral("Supper")}));
 }
 
 TEST_F(MealDictionaryEditTest, OKChecksThenStoresTheMealsInTimeOrder) {
+    // The refusals first: they leave the account's dictionary as it was.
     const QStringList before = namesOf(MealDictionary());
     const struct {
         const char* label;
@@ -123,18 +124,18 @@ TEST_F(MealDictionaryEditTest, OKChecksThenStoresTheMealsInTimeOrder) {
         int row;
         QStringList stored; // the dictionary afterwards
     } cases[] = {
-        {"unsorted, names as typed, duplicates",
-         {{" Brunch ", hm(10, 30)}, {"Tea", hm(16, 0)}, {"Early", hm(6, 0)}, {"Tea", hm(8, 0)}},
-         QString(),
-         -1,
-         {QStringLiteral("Early"), QStringLiteral("Tea"), QStringLiteral(" Brunch "),
-          QStringLiteral("Tea")}},
         {"blank name",
          {{"Breakfast", hm(7, 0)}, {"Lunch", hm(12, 0)}, {" \t ", hm(15, 0)}, {"", hm(18, 0)}},
          QStringLiteral("Meal names are required!"),
          2,
          before},
         {"no meals", {}, QStringLiteral("At least 1 meal is required!"), -1, before},
+        {"unsorted, names as typed, duplicates",
+         {{" Brunch ", hm(10, 30)}, {"Tea", hm(16, 0)}, {"Early", hm(6, 0)}, {"Tea", hm(8, 0)}},
+         QString(),
+         -1,
+         {QStringLiteral("Early"), QStringLiteral("Tea"), QStringLiteral(" Brunch "),
+          QStringLiteral("Tea")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

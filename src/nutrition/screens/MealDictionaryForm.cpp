@@ -5,8 +5,8 @@
 #include "widgets/ScreenKit.h"
 #include "widgets/UnitEdits.h"
 
-#include <QHBoxLayout>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +31,9 @@ public:
         auto* editor = new TTimeOfDay(parent);
         editor->setObjectName(QStringLiteral("mealTimeEditor"));
         editor->setFrame(false);
+        // A row is too low for the step arrows; the arrow keys and the wheel still step.
+        editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {

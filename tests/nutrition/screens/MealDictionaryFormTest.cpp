@@ -70,6 +70,9 @@ TEST_F(MealDictionaryFormTest, ShowsTheMealsAndAddsOneThatTheUserNamesAndTimes) 
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->time(), QTime(12, 0));
     editor->setTime(QTime(9, 45));
+    // Set HALVORA_SCREEN_GRABS to a folder to see the editor over its cell.
+    if (const QString grabs = qEnvironmentVariable("HALVORA_SCREEN_GRABS"); !grabs.isEmpty())
+        d.grab().save(grabs + QStringLiteral("/mealdictionary-time.png"));
     t->setCurrentCell(0, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(rows(d).last(), QStringLiteral("Brunch 09:45"));
