@@ -8,6 +8,7 @@
 #include "training/ExerciseDictionary.h"
 #include "training/PersonalRecords.h"
 #include "training/SetArithmetic.h"
+#include "training/TrainColumns.h"
 #include "training/WorkoutTemplates.h"
 
 #include <cmath>
@@ -145,13 +146,8 @@ double TDemoTraining::roundLoad(double load, double step) const {
 }
 
 TColMap TDemoTraining::DefaultColumns() {
-    static const int widths[] = {159, 32, 32, 59, 56, 56, 47, 34, 50, 47, 62, 51, 54, 133};
     TColMap map;
-    for (int i = col_section_drill; i <= col_notes; ++i) {
-        map.Cols[i].ColID = static_cast<TPredefinedCols>(i);
-        map.Cols[i].CurWidth = widths[i];
-    }
-    map.ColCnt = col_notes + 1;
+    SetFirstUseColumns(map);
     return map;
 }
 
