@@ -319,8 +319,9 @@ QWidget* TFRecipeBook::buildIngredientsPage() {
     fEnergy->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fPie = new TEnergyPie(page);
     fPie->setObjectName(QStringLiteral("energyPie"));
-    fPie->setMinimumSize(260, 120);
-    fPie->setMaximumHeight(150);
+    // Room for the pie and its legend beside it.
+    fPie->setMinimumSize(360, 150);
+    fPie->setMaximumHeight(170);
 
     auto* nameLabel = new QLabel(QStringLiteral("Recipe &name:"), page);
     nameLabel->setBuddy(fName);
