@@ -171,7 +171,10 @@ TEST_F(RecipeBookTest, ANewRecipeGetsAnIngredientFourServingsAndIsSaved) {
     TFoodItem& saved = *recipes()[0];
     EXPECT_GE(saved.Recepta->RID, 10);
     // One logged serving is a quarter of the totals.
-    const TDietComp one = MakeLoggedFood(saved, 0)->GetDietComp();
+    auto serving = MakeLoggedFood(saved, 0);
+    EXPECT_DOUBLE_EQ(serving->WModifier, 4); // the whole recipe
+    serving->WModifier = 1;
+    const TDietComp one = serving->GetDietComp();
     EXPECT_NEAR(one.Calories, 213.6 / 4, 1e-9);
     EXPECT_NEAR(one.G, 25, 1e-9);
     EXPECT_TRUE(b->Close());

@@ -319,8 +319,9 @@ QWidget* TFRecipeBook::buildIngredientsPage() {
     fEnergy->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fPie = new TEnergyPie(page);
     fPie->setObjectName(QStringLiteral("energyPie"));
-    fPie->setMinimumSize(260, 120);
-    fPie->setMaximumHeight(150);
+    // Room for the pie and its legend beside it.
+    fPie->setMinimumSize(360, 150);
+    fPie->setMaximumHeight(170);
 
     auto* nameLabel = new QLabel(QStringLiteral("Recipe &name:"), page);
     nameLabel->setBuddy(fName);
@@ -495,7 +496,10 @@ void TFRecipeBook::sync() {
         return;
     fSyncing = true;
     const bool editing = fBook->Editing();
-    const bool newWorking = fBook->Working() != fLoadedFor;
+    // Every command passes through here, so browsing always comes between two edited recipes.
+    const bool newWorking = editing && fBook->Working() != fLoadedFor;
+    if (!editing)
+        fLoadedFor = nullptr;
     fCategoryLabel->setVisible(editing);
     fCategories->setVisible(editing);
     fShowAll->setVisible(!editing);
@@ -518,7 +522,7 @@ void TFRecipeBook::sync() {
     fSyncing = false;
     for (auto it = fActions.cbegin(); it != fActions.cend(); ++it)
         it.value()->setEnabled(fBook->Enabled(static_cast<TBookCommand>(it.key())));
-    if (newWorking && editing) {
+    if (newWorking) {
         fName->setFocus();
         fName->selectAll();
     }
@@ -703,7 +707,7 @@ bool TFRecipeBook::OpenLinkAt(const QPoint& viewportPos) {
 bool TFRecipeBook::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fSearch && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, fSearch, &QLineEdit::selectAll);
-    } else if (watched == fDirections->viewport()) {
+    } else if (fDirections && watched == fDirections->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* m = static_cast<QMouseEvent*>(event);
             if (m->button() == Qt::LeftButton && !fDirections->textCursor().hasSelection() &&

@@ -109,6 +109,7 @@ TEST_F(MainFormTest, EnabledCommandsOpenTheirScreens) {
     // Opens its screen only with a food database (the nutrition screens' own tests).
     expectedEnabled << QStringLiteral("foodWeightsAction");
     expectedEnabled << QStringLiteral("foodLogsAction");
+    expectedEnabled << QStringLiteral("recipeBookAction");
     // Every other command is present but disabled, and says why.
     for (const TMainCommand& c : MainCommands()) {
         SCOPED_TRACE(c.objectName);

@@ -237,6 +237,7 @@ TEST_F(RecipeBookFormTest, DirectionsShowRichOrPlainTextAndOpenOnlyWebLinks) {
     key(d.List(TBookList::Recipes), Qt::Key_Return); // Enter edits
     ASSERT_EQ(d.Book()->Mode(), TBookMode::Editing);
     tabs(d)->setCurrentIndex(1);
+    QApplication::processEvents(); // lays the page out
     EXPECT_EQ(e->toPlainText(), QStringLiteral("Stir 1 < 2 min, see www.example.org/soup"));
     EXPECT_TRUE(d.OpenLinkAt(pointAt(e, QStringLiteral("example"))));
     EXPECT_FALSE(d.OpenLinkAt(pointAt(e, QStringLiteral("Stir"))));
