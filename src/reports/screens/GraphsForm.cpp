@@ -4,6 +4,7 @@
 #include "reports/ReportPeriod.h"
 #include "reports/screens/GraphsChart.h"
 #include "reports/screens/PeriodGroup.h"
+#include "widgets/ChartButtons.h"
 #include "widgets/HelpHook.h"
 #include "widgets/ScreenKit.h"
 
@@ -47,31 +48,11 @@ TFGraphs::TFGraphs(QWidget* parent) : QDialog(parent), fItems(GraphItems()) {
     fChart = new TGraphsChart(this);
     fChart->setMinimumSize(620, 440);
 
-    QPushButton* zoomIn = NamedButton(QStringLiteral("Zoom &In"), "zoomInButton", this);
-    QPushButton* zoomOut = NamedButton(QStringLiteral("Zoom &Out"), "zoomOutButton", this);
-    QPushButton* reset = NamedButton(QStringLiteral("Reset &Zoom"), "resetZoomButton", this);
-    QPushButton* earlier = NamedButton(QStringLiteral("\u25C0"), "scrollLeftButton", this);
-    QPushButton* later = NamedButton(QStringLiteral("\u25B6"), "scrollRightButton", this);
-    QPushButton* up = NamedButton(QStringLiteral("\u25B2"), "scrollUpButton", this);
-    QPushButton* down = NamedButton(QStringLiteral("\u25BC"), "scrollDownButton", this);
-    earlier->setToolTip(QStringLiteral("Earlier days"));
-    later->setToolTip(QStringLiteral("Later days"));
-    up->setToolTip(QStringLiteral("Higher values"));
-    down->setToolTip(QStringLiteral("Lower values"));
-    for (QPushButton* b : {earlier, later, up, down})
-        b->setFixedWidth(b->fontMetrics().height() * 2 + 8);
-    QPushButton* print = NamedButton(QStringLiteral("Print Grap&h"), "printButton", this);
-    auto* chartButtons = new QHBoxLayout;
-    for (QPushButton* b : {zoomIn, zoomOut, reset})
-        chartButtons->addWidget(b);
-    chartButtons->addSpacing(12);
-    for (QPushButton* b : {earlier, later, up, down})
-        chartButtons->addWidget(b);
-    chartButtons->addStretch(1);
-    chartButtons->addWidget(print);
+    const TChartButtons chartButtons =
+        AddChartButtons(fChart, this, QStringLiteral("Reset &Zoom"), QStringLiteral("Print Grap&h"));
     auto* right = new QVBoxLayout;
     right->addWidget(fChart, 1);
-    right->addLayout(chartButtons);
+    right->addLayout(chartButtons.Row);
 
     auto* middle = new QHBoxLayout;
     middle->addLayout(left);
@@ -93,19 +74,15 @@ TFGraphs::TFGraphs(QWidget* parent) : QDialog(parent), fItems(GraphItems()) {
     connect(fTabs, &QTabBar::currentChanged, this, [this] { fillList(); });
     connect(fList, &QListWidget::itemDoubleClicked, this, [this] { DrawGraph(); });
     connect(graph, &QPushButton::clicked, this, &TFGraphs::DrawGraph);
-    connect(print, &QPushButton::clicked, this, &TFGraphs::PrintGraph);
+    connect(chartButtons.Print, &QPushButton::clicked, this, &TFGraphs::PrintGraph);
     connect(ok, &QPushButton::clicked, this, &TFGraphs::accept);
-    connect(zoomIn, &QPushButton::clicked, fChart, &TDateChart::ZoomIn);
-    connect(zoomOut, &QPushButton::clicked, fChart, &TDateChart::ZoomOut);
-    connect(reset, &QPushButton::clicked, fChart, &TGraphsChart::ResetGraphZoom);
-    connect(earlier, &QPushButton::clicked, fChart, [this] { fChart->ScrollDates(false); });
-    connect(later, &QPushButton::clicked, fChart, [this] { fChart->ScrollDates(true); });
-    connect(up, &QPushButton::clicked, fChart, [this] { fChart->ScrollValues(true); });
-    connect(down, &QPushButton::clicked, fChart, [this] { fChart->ScrollValues(false); });
+    connect(chartButtons.Reset, &QPushButton::clicked, fChart, &TGraphsChart::ResetGraphZoom);
 
-    QWidget* chain[] = {fPeriod->PhasesButton(), fTabs, fList, graph, zoomIn, zoomOut, reset,
-                        earlier, later, up, down, print, ok, help};
-    for (size_t i = 1; i < std::size(chain); ++i)
+    QList<QWidget*> chain = {fPeriod->PhasesButton(), fTabs, fList, graph};
+    for (QPushButton* b : chartButtons.All)
+        chain << b;
+    chain << ok << help;
+    for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     fPeriod->PresetBox()->setFocus();
 }

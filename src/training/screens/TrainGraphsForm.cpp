@@ -7,6 +7,7 @@
 #include "reports/screens/PeriodGroup.h"
 #include "training/ExerciseDictionary.h"
 #include "widgets/DateChart.h"
+#include "widgets/ChartButtons.h"
 #include "widgets/HelpHook.h"
 #include "widgets/ScreenKit.h"
 
@@ -102,31 +103,11 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
         fChart->DeclareSeries(QString::fromLatin1(info.SeriesTitle), info.Kind, info.Colour);
     }
 
-    QPushButton* zoomIn = NamedButton(QStringLiteral("Zoom &In"), "zoomInButton", this);
-    QPushButton* zoomOut = NamedButton(QStringLiteral("Zoom &Out"), "zoomOutButton", this);
-    QPushButton* reset = NamedButton(QStringLiteral("&Reset Zoom"), "resetZoomButton", this);
-    QPushButton* earlier = NamedButton(QStringLiteral("\u25C0"), "scrollLeftButton", this);
-    QPushButton* later = NamedButton(QStringLiteral("\u25B6"), "scrollRightButton", this);
-    QPushButton* up = NamedButton(QStringLiteral("\u25B2"), "scrollUpButton", this);
-    QPushButton* down = NamedButton(QStringLiteral("\u25BC"), "scrollDownButton", this);
-    earlier->setToolTip(QStringLiteral("Earlier days"));
-    later->setToolTip(QStringLiteral("Later days"));
-    up->setToolTip(QStringLiteral("Higher values"));
-    down->setToolTip(QStringLiteral("Lower values"));
-    for (QPushButton* b : {earlier, later, up, down})
-        b->setFixedWidth(b->fontMetrics().height() * 2 + 8);
-    QPushButton* print = NamedButton(QStringLiteral("&Print Graph"), "printButton", this);
-    auto* chartButtons = new QHBoxLayout;
-    for (QPushButton* b : {zoomIn, zoomOut, reset})
-        chartButtons->addWidget(b);
-    chartButtons->addSpacing(12);
-    for (QPushButton* b : {earlier, later, up, down})
-        chartButtons->addWidget(b);
-    chartButtons->addStretch(1);
-    chartButtons->addWidget(print);
+    const TChartButtons chartButtons =
+        AddChartButtons(fChart, this, QStringLiteral("&Reset Zoom"), QStringLiteral("&Print Graph"));
     auto* right = new QVBoxLayout;
     right->addWidget(fChart, 1);
-    right->addLayout(chartButtons);
+    right->addLayout(chartButtons.Row);
 
     auto* middle = new QHBoxLayout;
     middle->addLayout(left);
@@ -156,15 +137,9 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
             clearList();
     });
     connect(graph, &QPushButton::clicked, this, &TFTrainGraphs::DrawGraph);
-    connect(print, &QPushButton::clicked, this, &TFTrainGraphs::PrintGraph);
+    connect(chartButtons.Print, &QPushButton::clicked, this, &TFTrainGraphs::PrintGraph);
     connect(ok, &QPushButton::clicked, this, &TFTrainGraphs::accept);
-    connect(zoomIn, &QPushButton::clicked, fChart, &TDateChart::ZoomIn);
-    connect(zoomOut, &QPushButton::clicked, fChart, &TDateChart::ZoomOut);
-    connect(reset, &QPushButton::clicked, fChart, &TDateChart::ResetZoom);
-    connect(earlier, &QPushButton::clicked, fChart, [this] { fChart->ScrollDates(false); });
-    connect(later, &QPushButton::clicked, fChart, [this] { fChart->ScrollDates(true); });
-    connect(up, &QPushButton::clicked, fChart, [this] { fChart->ScrollValues(true); });
-    connect(down, &QPushButton::clicked, fChart, [this] { fChart->ScrollValues(false); });
+    connect(chartButtons.Reset, &QPushButton::clicked, fChart, &TDateChart::ResetZoom);
 
     setTabOrder(fPeriod->PhasesButton(), fGraph);
     setTabOrder(fGraph, fDistance);
@@ -172,15 +147,12 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
     setTabOrder(fAll, fSpecify);
     setTabOrder(fSpecify, fList);
     setTabOrder(fList, graph);
-    setTabOrder(graph, zoomIn);
-    setTabOrder(zoomIn, zoomOut);
-    setTabOrder(zoomOut, reset);
-    setTabOrder(reset, earlier);
-    setTabOrder(earlier, later);
-    setTabOrder(later, up);
-    setTabOrder(up, down);
-    setTabOrder(down, print);
-    setTabOrder(print, ok);
+    QWidget* previous = graph;
+    for (QPushButton* b : chartButtons.All) {
+        setTabOrder(previous, b);
+        previous = b;
+    }
+    setTabOrder(previous, ok);
     setTabOrder(ok, help);
     fPeriod->PresetBox()->setFocus();
 }
