@@ -109,6 +109,11 @@ struct ToolDayRange {
 };
 ToolDayRange ToolDayRangeOption(const ToolArgs& args);
 
+// An account's training data opened for reading only: the exercise dictionary (when there is
+// one) read with commits held, the account's collections with their writes held back, the
+// record index rebuilt on first use. ToolDataError when the collections cannot be opened.
+void OpenTrainingReadOnly(TUser* user);
+
 // The login step of the commands that read an account's logs, as export runs it: the account
 // (ToolAccount), its collections opened with writes held back, unreadable records skipped with a
 // warning, and the estimation replay. The destructor releases the account; Finish first tries to

@@ -78,23 +78,7 @@ public:
         try {
             TUser* u = ToolAccount(a);
             settings.UseAccount(*u);
-            if (QFileInfo::exists(GetDataFolder() + QStringLiteral("GDDB.DAT"))) {
-                const bool held = XMLDB::CommitsHeld();
-                XMLDB::HoldCommits(true);
-                try {
-                    LoadExerciseDictionary();
-                } catch (...) {
-                    XMLDB::HoldCommits(held);
-                    throw;
-                }
-                XMLDB::HoldCommits(held);
-            }
-            try {
-                OpenUserCollections(u->UDir, true);
-            } catch (const EHalvoraError& e) {
-                throw ToolDataError{ErrorText(e)};
-            }
-            InvalidatePRIndex();
+            OpenTrainingReadOnly(u);
         } catch (...) {
             release();
             throw;

@@ -3,12 +3,17 @@
 #include "app/DataTool.h"
 
 #include "accounts/UsersData.h"
+#include "base/DataFolder.h"
 #include "energy/CalorieStat.h"
 #include "storage/DateTime.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
+#include "storage/XMLDatabase.h"
+#include "training/ExerciseDictionary.h"
+#include "training/PersonalRecords.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 void ToolFailOnFile(const QString& path, const std::exception& e) {
     const auto* h = dynamic_cast<const EHalvoraError*>(&e);
@@ -82,4 +87,24 @@ void ToolLogin::Finish() {
         ToolWarning(fIO, QStringLiteral("the recomputed energy records could not be stored: ") +
                              ErrorText(e));
     }
+}
+
+void OpenTrainingReadOnly(TUser* user) {
+    if (QFileInfo::exists(GetDataFolder() + QStringLiteral("GDDB.DAT"))) {
+        const bool held = XMLDB::CommitsHeld();
+        XMLDB::HoldCommits(true);
+        try {
+            LoadExerciseDictionary();
+        } catch (...) {
+            XMLDB::HoldCommits(held);
+            throw;
+        }
+        XMLDB::HoldCommits(held);
+    }
+    try {
+        OpenUserCollections(user->UDir, true);
+    } catch (const EHalvoraError& e) {
+        throw ToolDataError{ErrorText(e)};
+    }
+    InvalidatePRIndex();
 }

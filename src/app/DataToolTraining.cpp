@@ -131,24 +131,7 @@ public:
 
 private:
     static void open(const ToolArgs& a) {
-        TUser* u = ToolAccount(a);
-        if (QFileInfo::exists(GetDataFolder() + QStringLiteral("GDDB.DAT"))) {
-            const bool held = XMLDB::CommitsHeld();
-            XMLDB::HoldCommits(true);
-            try {
-                LoadExerciseDictionary();
-            } catch (...) {
-                XMLDB::HoldCommits(held);
-                throw;
-            }
-            XMLDB::HoldCommits(held);
-        }
-        try {
-            OpenUserCollections(u->UDir, true);
-        } catch (const EHalvoraError& e) {
-            throw ToolDataError{ErrorText(e)};
-        }
-        InvalidatePRIndex();
+        OpenTrainingReadOnly(ToolAccount(a));
     }
     static void release() {
         DiscardUserCollections();
