@@ -6,6 +6,36 @@
 
 #include <set>
 
+void AddExerciseInformation(TMyReport& r, const std::vector<const TDrill*>& drills,
+                            bool useShortNames) {
+    r.StartTable();
+    r.AddHeader();
+    for (const char* h : {"Exercise", "Information", "Image"})
+        r.AddCol(QString::fromLatin1(h));
+    r.EndRow();
+    for (const TDrill* d : drills) {
+        r.StartRow();
+        r.AddCol(useShortNames && !d->ShorterName.isEmpty() ? d->ShorterName : d->Name);
+        const QString info = DrillInformationHtml(*d);
+        r.AddHTMLCol(info.isEmpty() ? QStringLiteral("&nbsp;") : info);
+        if (d->URLImage.isEmpty())
+            r.AddCol(QStringLiteral("N/A"));
+        else
+            r.AddHTMLCol(QStringLiteral("<img src=\"") + EscapeXMLText(d->URLImage) +
+                         QStringLiteral("\">"));
+        r.EndRow();
+    }
+    r.EndTable();
+}
+
+TMyReport ExercisePreviewReport(const TDrill& d, bool useShortNames) {
+    TMyReport r;
+    r.ReportTitle = useShortNames && !d.ShorterName.isEmpty() ? d.ShorterName : d.Name;
+    AddExerciseInformation(r, {&d}, useShortNames);
+    r.Finish();
+    return r;
+}
+
 TMyReport WorkoutReport(TWorkout& w, const TColMap& cols, const TWorkoutPanel& totals,
                         bool printDrills, bool useShortNames, const TWorkoutCellText& cellText) {
     w.TrimEmptyRows();
@@ -46,31 +76,16 @@ TMyReport WorkoutReport(TWorkout& w, const TColMap& cols, const TWorkoutPanel& t
 
     if (printDrills) {
         r.AddH2(QStringLiteral("Exercise Information"));
-        r.StartTable();
-        r.AddHeader();
-        for (const char* h : {"Exercise", "Information", "Image"})
-            r.AddCol(QString::fromLatin1(h));
-        r.EndRow();
+        std::vector<const TDrill*> drills;
         std::set<qint32> seen;
         for (int row = 0; row < w.RowCount(); ++row) {
             const TDrillSet* s = w.SetAt(row);
             if (!s || s->WDrillID == -1 || !seen.insert(s->WDrillID).second)
                 continue;
-            const TDrill* d = FindExercise(s->WDrillID);
-            if (!d)
-                continue;
-            r.StartRow();
-            r.AddCol(useShortNames && !d->ShorterName.isEmpty() ? d->ShorterName : d->Name);
-            const QString info = DrillInformationHtml(*d);
-            r.AddHTMLCol(info.isEmpty() ? QStringLiteral("&nbsp;") : info);
-            if (d->URLImage.isEmpty())
-                r.AddCol(QStringLiteral("N/A"));
-            else
-                r.AddHTMLCol(QStringLiteral("<img src=\"") + EscapeXMLText(d->URLImage) +
-                             QStringLiteral("\">"));
-            r.EndRow();
+            if (const TDrill* d = FindExercise(s->WDrillID))
+                drills.push_back(d);
         }
-        r.EndTable();
+        AddExerciseInformation(r, drills, useShortNames);
     }
     r.Finish();
     return r;

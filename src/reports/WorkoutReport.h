@@ -6,6 +6,9 @@
 #include "training/TrainingLog.h"
 
 #include <functional>
+#include <vector>
+
+class TDrill;
 
 // The text of one grid cell (row index, column slot) as the grid shows it.
 using TWorkoutCellText = std::function<QString(const TWorkout&, int, const TColRec&)>;
@@ -14,3 +17,10 @@ using TWorkoutCellText = std::function<QString(const TWorkout&, int, const TColR
 // summary panel's texts; every text of the workout and the dictionary is escaped.
 TMyReport WorkoutReport(TWorkout& w, const TColMap& cols, const TWorkoutPanel& totals,
                         bool printDrills, bool useShortNames, const TWorkoutCellText& cellText);
+
+// The table "Exercise", "Information", "Image" with a row per exercise: the display name, what
+// the dictionary says of it (escaped; a non-breaking space when nothing) and its image or "N/A".
+void AddExerciseInformation(TMyReport& r, const std::vector<const TDrill*>& drills,
+                            bool useShortNames);
+// The exercise editor's preview: that table for one exercise.
+TMyReport ExercisePreviewReport(const TDrill& d, bool useShortNames);

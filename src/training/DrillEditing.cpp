@@ -103,22 +103,6 @@ QString DrillInformationHtml(const TDrill& d) {
     return info;
 }
 
-QString DrillPreviewHtml(const TDrill& d, bool useShortNames) {
-    const QString shown = useShortNames && !d.ShorterName.isEmpty() ? d.ShorterName : d.Name;
-    const QString info = DrillInformationHtml(d);
-    const QString image =
-        d.URLImage.isEmpty()
-            ? QStringLiteral("N/A")
-            : QStringLiteral("<img src=\"") + d.URLImage.toHtmlEscaped() + QStringLiteral("\">");
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>") + shown.toHtmlEscaped() +
-           QStringLiteral("</title></head><body>"
-                          "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
-                          "<tr><th>Exercise</th><th>Information</th><th>Image</th></tr>"
-                          "<tr><td>") +
-           shown.toHtmlEscaped() + QStringLiteral("</td><td>") + info +
-           QStringLiteral("</td><td>") + image + QStringLiteral("</td></tr></table></body></html>");
-}
-
 QString SelectorResultAdd(const QString& result, const QString& item) {
     return result.isEmpty() ? item : result + QStringLiteral(", ") + item;
 }

@@ -51,9 +51,6 @@ TDrillEditorCheck CheckDrillEditor(const TDrillEditorFields& f, qint32 did);
 // other texts as typed. The DID and the deletion flag are left alone.
 void ApplyDrillEditor(const TDrillEditorFields& f, TDrill& d);
 
-// The preview page of one exercise; every text of the exercise is escaped, so markup typed into
-// a field shows as typed.
-QString DrillPreviewHtml(const TDrill& d, bool useShortNames);
 // The information part of the preview (classifications and instructions), escaped; empty when the
 // exercise has none.
 QString DrillInformationHtml(const TDrill& d);

@@ -1,5 +1,6 @@
 #include "training/DrillEditing.h"
 #include "TestSupport.h"
+#include "reports/WorkoutReport.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST_F(DrillEditingTest, PreviewEscapesTextsAndShowsNAWithoutImage) {
     d.TOM = QStringLiteral("<script>x</script>");
     d.UD3 = QStringLiteral("v3");
     d.Instructions = QStringLiteral("Up\nDown");
-    const QString page = DrillPreviewHtml(d, false);
+    const QString page = ExercisePreviewReport(d, false).Html();
     EXPECT_TRUE(page.contains(QStringLiteral("<td>Curl &lt;b&gt;&amp;&lt;/b&gt;</td>")));
     EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<td>Muscles: Biceps<br>Mov. Type: "
@@ -119,10 +120,10 @@ TEST_F(DrillEditingTest, PreviewEscapesTextsAndShowsNAWithoutImage) {
     EXPECT_FALSE(page.contains(QStringLiteral("<img")));
 
     // The shorter name only with the option, and only when there is one.
-    EXPECT_TRUE(DrillPreviewHtml(d, true).contains(QStringLiteral("<td>C&quot;url</td>")));
+    EXPECT_TRUE(ExercisePreviewReport(d, true).Html().contains(QStringLiteral("<td>C&quot;url</td>")));
     d.ShorterName.clear();
     d.URLImage = QStringLiteral("/pics/a\"b.png");
-    const QString withImage = DrillPreviewHtml(d, true);
+    const QString withImage = ExercisePreviewReport(d, true).Html();
     EXPECT_TRUE(withImage.contains(QStringLiteral("<td>Curl &lt;b&gt;")));
     EXPECT_TRUE(withImage.contains(QStringLiteral("<img src=\"/pics/a&quot;b.png\">")));
 }

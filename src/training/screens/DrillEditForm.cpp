@@ -1,6 +1,8 @@
 #include "training/screens/DrillEditForm.h"
 
 #include "base/DialogService.h"
+#include "reports/WorkoutReport.h"
+#include "reports/screens/ShowReportForm.h"
 #include "storage/Errors.h"
 #include "storage/PData.h"
 #include "training/TrainingOptions.h"
@@ -24,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
@@ -243,7 +244,7 @@ void TAEDrillForm::onBrowse() {
         fImage->setText(file);
 }
 
-QString TAEDrillForm::PreviewHtml() const {
+TMyReport TAEDrillForm::PreviewReport() const {
     TDrill shown;
     const TDrillEditorFields f = Fields();
     shown.Name = f.Name.trimmed();
@@ -265,22 +266,9 @@ QString TAEDrillForm::PreviewHtml() const {
             // unreadable options: the names as they are
         }
     }
-    return DrillPreviewHtml(shown, useShortNames);
+    return ExercisePreviewReport(shown, useShortNames);
 }
 
 void TAEDrillForm::onPreview() {
-    QDialog viewer(this);
-    viewer.setObjectName(QStringLiteral("drillPreview"));
-    viewer.setWindowTitle(QStringLiteral("Exercise Preview"));
-    auto* browser = new QTextBrowser(&viewer);
-    browser->setObjectName(QStringLiteral("previewBrowser"));
-    browser->setOpenLinks(false);
-    browser->setHtml(PreviewHtml());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &viewer);
-    connect(buttons, &QDialogButtonBox::rejected, &viewer, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&viewer);
-    layout->addWidget(browser);
-    layout->addWidget(buttons);
-    viewer.resize(640, 400);
-    ExecScreen(viewer);
+    TFShowReport::ShowReport(PreviewReport(), this);
 }

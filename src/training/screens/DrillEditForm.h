@@ -2,6 +2,7 @@
 // copies them into the exercise and stores it in the exercise dictionary file.
 #pragma once
 
+#include "reports/MyReports.h"
 #include "training/DrillEditing.h"
 
 #include <QDialog>
@@ -26,7 +27,8 @@ public:
     // What leaving "Exercise Name" does: an empty name is refused and keeps the focus.
     void CheckNameLeft();
     // The preview page of the exercise as the fields show it now.
-    QString PreviewHtml() const;
+    // The preview page of the exercise as the fields now describe it.
+    TMyReport PreviewReport() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -245,15 +245,15 @@ TEST_F(DrillScreensTest, EditorPreviewEscapesAndImageIsBrowsed) {
     ScreenScript script;
     QString shown;
     script.then([&shown](QDialog& v) {
-        shown = Control<QTextBrowser>(v, "previewBrowser")->toPlainText();
+        shown = Control<QTextBrowser>(v, "reportBrowser")->toPlainText();
         v.reject();
     });
     Click(e, "previewButton");
     EXPECT_TRUE(shown.contains(QStringLiteral("<i>Curl</i>"))) << shown.toStdString();
-    EXPECT_TRUE(e.PreviewHtml().contains(QStringLiteral("&lt;i&gt;Curl&lt;/i&gt;")));
-    EXPECT_TRUE(e.PreviewHtml().contains(QStringLiteral("<img src=\"/pics/curl.png\">")));
+    EXPECT_TRUE(e.PreviewReport().Html().contains(QStringLiteral("&lt;i&gt;Curl&lt;/i&gt;")));
+    EXPECT_TRUE(e.PreviewReport().Html().contains(QStringLiteral("<img src=\"/pics/curl.png\">")));
     Type(e, "imageEdit", QString());
-    EXPECT_TRUE(e.PreviewHtml().contains(QStringLiteral("<td>N/A</td>")));
+    EXPECT_TRUE(e.PreviewReport().Html().contains(QStringLiteral("<td>N/A</td>")));
 }
 
 TEST_F(DrillScreensTest, SelectorCommandsBuildTheResultAndStoreTheList) {
