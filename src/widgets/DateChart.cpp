@@ -215,8 +215,8 @@ QAbstractSeries* TDateChart::seriesFor(const QString& title, TChartKind kind, qu
     return s;
 }
 
-void TDateChart::SetBars(QAbstractSeries* series, const QList<QRectF>& boxes,
-                         const QBrush& brush, const QPen& pen) {
+void TDateChart::SetBars(QAbstractSeries* series, const QList<QRectF>& boxes, const QBrush& brush,
+                         const QPen& pen) {
     fBars->Set(series, boxes, brush, pen);
 }
 

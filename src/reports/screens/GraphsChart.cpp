@@ -164,8 +164,8 @@ void TGraphsChart::ResetGraphZoom() {
     }
     for (QAbstractAxis* a : chart()->axes(Qt::Horizontal))
         if (auto* d = qobject_cast<QDateTimeAxis*>(a))
-            d->setRange(QDateTime::fromMSecsSinceEpoch(
-                            qint64(axisX(first) - kMsPerDay / 2), QTimeZone::utc()),
+            d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(axisX(first) - kMsPerDay / 2),
+                                                       QTimeZone::utc()),
                         QDateTime::fromMSecsSinceEpoch(qint64(axisX(last) + kMsPerDay / 2),
                                                        QTimeZone::utc()));
     const double max = top > 0 ? top * 1.1 : 1;
