@@ -104,6 +104,8 @@ public:
             return;
         painter->save();
         painter->setClipRect(plot);
+        // Boxes on whole pixels: antialiased, thousands of boxes a pixel wide cost seconds.
+        painter->setRenderHint(QPainter::Antialiasing, false);
         QList<QRectF> shown;
         for (const Group& g : fGroups) {
             if (!g.Series->isVisible() || g.Boxes.isEmpty())
