@@ -10,12 +10,14 @@
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QPainter>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,92 @@ int decimalsFor(double step) {
 
 } // namespace
 
+// Paints the boxes of every visible bar series in one pass, mapped to the plot as it is now.
+class TBarLayer : public QGraphicsItem {
+public:
+    explicit TBarLayer(QChart* chart) : QGraphicsItem(chart), fChart(chart) {
+        setFlag(ItemHasNoContents, false);
+    }
+
+    void Set(QAbstractSeries* series, const QList<QRectF>& boxes, const QBrush& brush,
+             const QPen& pen) {
+        auto it = std::find_if(fGroups.begin(), fGroups.end(),
+                               [series](const Group& g) { return g.Series == series; });
+        if (it == fGroups.end()) {
+            fGroups.push_back({series, {}, {}, {}});
+            it = fGroups.end() - 1;
+            QObject::connect(series, &QObject::destroyed, fChart, [this, series] {
+                std::erase_if(fGroups, [series](const Group& g) { return g.Series == series; });
+                update();
+            });
+            QObject::connect(series, &QAbstractSeries::visibleChanged, fChart,
+                             [this] { update(); });
+        }
+        it->Boxes = boxes;
+        it->Brush = brush;
+        it->Pen = pen;
+        update();
+    }
+
+    // The plot moved or was resized.
+    void PlotChanged() {
+        prepareGeometryChange();
+        update();
+    }
+
+    QRectF boundingRect() const override { return fChart->plotArea(); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF plot = fChart->plotArea();
+        if (plot.isEmpty())
+            return;
+        painter->save();
+        painter->setClipRect(plot);
+        // Boxes on whole pixels: antialiased, thousands of boxes a pixel wide cost seconds.
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        QList<QRectF> shown;
+        for (const Group& g : fGroups) {
+            if (!g.Series->isVisible() || g.Boxes.isEmpty())
+                continue;
+            // The axes are linear: two mapped points give the scale and the offset.
+            const QPointF a0(g.Boxes.front().left(), 0);
+            const QPointF a1(a0.x() + kMsPerDay, 1);
+            const QPointF p0 = fChart->mapToPosition(a0, g.Series);
+            const QPointF p1 = fChart->mapToPosition(a1, g.Series);
+            const double sx = (p1.x() - p0.x()) / double(kMsPerDay);
+            const double sy = p1.y() - p0.y();
+            if (!std::isfinite(sx) || !std::isfinite(sy))
+                continue;
+            shown.clear();
+            shown.reserve(g.Boxes.size());
+            for (const QRectF& b : g.Boxes) {
+                const double left = p0.x() + (b.left() - a0.x()) * sx;
+                const double right = p0.x() + (b.right() - a0.x()) * sx;
+                if (right < plot.left() - 1 || left > plot.right() + 1)
+                    continue;
+                const double top = p0.y() + b.bottom() * sy;
+                const double bottom = p0.y() + b.top() * sy;
+                shown << QRectF(QPointF(left, std::min(top, bottom)),
+                                QPointF(right, std::max(top, bottom)));
+            }
+            painter->setPen(g.Pen);
+            painter->setBrush(g.Brush);
+            painter->drawRects(shown.constData(), int(shown.size()));
+        }
+        painter->restore();
+    }
+
+private:
+    struct Group {
+        QAbstractSeries* Series;
+        QList<QRectF> Boxes;
+        QBrush Brush;
+        QPen Pen;
+    };
+    QChart* fChart;
+    std::vector<Group> fGroups;
+};
+
 qint64 TDateChart::DayToAxis(double day) {
     return QDateTime(DaysToDate(day), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
 }
@@ -84,12 +172,20 @@ TDateChart::TDateChart(QWidget* parent) : QChartView(new QChart, parent) {
     fValues->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     c->addAxis(fDates, Qt::AlignBottom);
     c->addAxis(fValues, Qt::AlignLeft);
+    fBars = new TBarLayer(c);
+    // Under the series (lines stay on top of bars), over the grid and the plot background.
+    fBars->setZValue(3.5);
+    connect(c, &QChart::plotAreaChanged, this, [this] { fBars->PlotChanged(); });
+    connect(fDates, &QDateTimeAxis::rangeChanged, this, [this] { fBars->update(); });
     const double today = Clock::Today();
     fDates->setRange(QDateTime::fromMSecsSinceEpoch(DayToAxis(today - 7), QTimeZone::utc()),
                      QDateTime::fromMSecsSinceEpoch(DayToAxis(today + 1), QTimeZone::utc()));
     fValues->setRange(0, 1);
     relabelValues();
-    connect(fValues, &QCategoryAxis::rangeChanged, this, [this] { relabelValues(); });
+    connect(fValues, &QCategoryAxis::rangeChanged, this, [this] {
+        relabelValues();
+        fBars->update();
+    });
 }
 
 void TDateChart::DeclareSeries(const QString& title, TChartKind kind, quint32 colour) {
@@ -101,9 +197,9 @@ QAbstractSeries* TDateChart::seriesFor(const QString& title, TChartKind kind, qu
         return s;
     QAbstractSeries* s = nullptr;
     if (kind == TChartKind::Bars) {
+        // Empty: its bars are painted by the bar layer; the area names them in a legend.
         auto* area = new QAreaSeries(new QLineSeries(this), new QLineSeries(this));
         area->setBrush(colourOf(colour));
-        // No outline: stroking thousands of bars costs seconds; a gap keeps bars apart instead.
         area->setPen(Qt::NoPen);
         s = area;
     } else {
@@ -121,11 +217,17 @@ QAbstractSeries* TDateChart::seriesFor(const QString& title, TChartKind kind, qu
     return s;
 }
 
+void TDateChart::SetBars(QAbstractSeries* series, const QList<QRectF>& boxes, const QBrush& brush,
+                         const QPen& pen) {
+    fBars->Set(series, boxes, brush, pen);
+}
+
 void TDateChart::fill(QAbstractSeries* s, const TChartData& data) {
-    QList<QPointF> pts;
     if (auto* area = qobject_cast<QAreaSeries*>(s)) {
-        // Each date's bars share its slot side by side, in the order given.
-        pts.reserve(int(data.Points.size()) * 4);
+        // Each date's bars share its slot side by side, in the order given; no outline, a gap
+        // keeps them apart.
+        QList<QRectF> boxes;
+        boxes.reserve(qsizetype(data.Points.size()));
         for (size_t i = 0; i < data.Points.size();) {
             size_t n = 1;
             while (i + n < data.Points.size() && data.Points[i + n].Day == data.Points[i].Day)
@@ -137,18 +239,14 @@ void TDateChart::fill(QAbstractSeries* s, const TChartData& data) {
                 const double left =
                     day0 + (width * (double(k) + (1 - kBarFill) / 2) - kBarSpan / 2) * kMsPerDay;
                 const double right = left + width * kBarFill * kMsPerDay;
-                pts << QPointF(left, 0) << QPointF(left, v) << QPointF(right, v)
-                    << QPointF(right, 0);
+                boxes << QRectF(QPointF(left, std::min(0.0, v)), QPointF(right, std::max(0.0, v)));
             }
             i += n;
         }
-        area->upperSeries()->replace(pts);
-        QList<QPointF> base;
-        if (!pts.isEmpty())
-            base << QPointF(pts.front().x(), 0) << QPointF(pts.back().x(), 0);
-        area->lowerSeries()->replace(base);
+        SetBars(area, boxes, area->brush(), Qt::NoPen);
         return;
     }
+    QList<QPointF> pts;
     pts.reserve(int(data.Points.size()));
     for (const TChartPoint& p : data.Points)
         pts << QPointF(double(DayToAxis(p.Day)), p.Value);

@@ -1,4 +1,4 @@
-// A chart of values by day: one series shown at a time (lines, or bars drawn as one area), a
+// A chart of values by day: one series shown at a time (lines, or bars), a
 // date axis at the bottom, a value axis on the left that writes numbers or m:ss, and the zoom,
 // scroll, reset and print commands of the graph screens.
 #pragma once
@@ -12,6 +12,7 @@
 class QAbstractSeries;
 class QCategoryAxis;
 class QDateTimeAxis;
+class TBarLayer;
 
 class TDateChart : public QChartView {
     Q_OBJECT
@@ -54,12 +55,21 @@ public:
     static qint64 DayToAxis(double day);
     static double AxisToDay(qreal ms);
 
+protected:
+    // Bars are painted by one layer over the plot, not by the series: a series of thousands of
+    // boxes costs seconds to lay out. The series stays empty and stands for its bars in the
+    // legend; its bars show while it is visible and go with it. Boxes are in axis units (left
+    // and right in milliseconds of the date axis, bottom and top values).
+    void SetBars(QAbstractSeries* series, const QList<QRectF>& boxes, const QBrush& brush,
+                 const QPen& pen);
+
 private:
     QAbstractSeries* seriesFor(const QString& title, TChartKind kind, quint32 colour);
     void fill(QAbstractSeries* s, const TChartData& data);
     void relabelValues();
 
     QDateTimeAxis* fDates;
+    TBarLayer* fBars;
     QCategoryAxis* fValues;
     QHash<QString, QAbstractSeries*> fSeries;
     TChartData fData;

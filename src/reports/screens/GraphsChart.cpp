@@ -89,23 +89,21 @@ void TGraphsChart::ShowGraph(const TGraph& graph, double from, double to) {
             line->replace(pts);
             attach(line, true);
         } else if (gs.Style == TGraphStyle::Bars) {
-            // One area per colour, each bar a box around its day.
-            std::map<quint32, QList<QPointF>> byColour;
+            // One area per colour, each bar a box around its day; the areas stay empty and name
+            // the bars in the legend, the bar layer paints them.
+            std::map<quint32, QList<QRectF>> byColour;
             for (const TGraphPoint& p : gs.Points) {
                 const double left = axisX(p.Day) - kBarWidth / 2 * kMsPerDay;
                 const double right = left + kBarWidth * kMsPerDay;
-                byColour[p.Colour] << QPointF(left, 0) << QPointF(left, p.Value)
-                                   << QPointF(right, p.Value) << QPointF(right, 0);
+                byColour[p.Colour] << QRectF(QPointF(left, std::min(0.0, p.Value)),
+                                             QPointF(right, std::max(0.0, p.Value)));
             }
             bool first = true;
             if (byColour.empty())
                 byColour[gs.Colour];
-            for (auto& [colour, pts] : byColour) {
+            for (auto& [colour, boxes] : byColour) {
                 auto* upper = new QLineSeries;
-                upper->replace(pts);
                 auto* lower = new QLineSeries;
-                if (!pts.isEmpty())
-                    lower->replace({QPointF(pts.front().x(), 0), QPointF(pts.back().x(), 0)});
                 auto* area = new QAreaSeries(upper, lower);
                 // The area does not own its lines: they go with it.
                 upper->setParent(area);
@@ -114,6 +112,7 @@ void TGraphsChart::ShowGraph(const TGraph& graph, double from, double to) {
                 area->setBrush(colourOf(colour));
                 area->setPen(QPen(colourOf(colour).darker(150), 1));
                 attach(area, first);
+                SetBars(area, boxes, area->brush(), area->pen());
                 first = false;
             }
         } else {
@@ -165,8 +164,8 @@ void TGraphsChart::ResetGraphZoom() {
     }
     for (QAbstractAxis* a : chart()->axes(Qt::Horizontal))
         if (auto* d = qobject_cast<QDateTimeAxis*>(a))
-            d->setRange(QDateTime::fromMSecsSinceEpoch(
-                            qint64(axisX(first) - kMsPerDay / 2), QTimeZone::utc()),
+            d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(axisX(first) - kMsPerDay / 2),
+                                                       QTimeZone::utc()),
                         QDateTime::fromMSecsSinceEpoch(qint64(axisX(last) + kMsPerDay / 2),
                                                        QTimeZone::utc()));
     const double max = top > 0 ? top * 1.1 : 1;
