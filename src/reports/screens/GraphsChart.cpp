@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 constexpr double kBarWidth = 0.7;
+// At most this many intervals between date labels.
+constexpr int kDateLabelIntervals = 8;
 // Length of an arrow head's sides, pixels.
 constexpr double kHead = 10;
 
@@ -163,11 +165,22 @@ void TGraphsChart::ResetGraphZoom() {
         last = fTo;
     }
     for (QAbstractAxis* a : chart()->axes(Qt::Horizontal))
-        if (auto* d = qobject_cast<QDateTimeAxis*>(a))
-            d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(axisX(first) - kMsPerDay / 2),
-                                                       QTimeZone::utc()),
-                        QDateTime::fromMSecsSinceEpoch(qint64(axisX(last) + kMsPerDay / 2),
-                                                       QTimeZone::utc()));
+        if (auto* d = qobject_cast<QDateTimeAxis*>(a)) {
+            qint64 from = qint64(axisX(first) - kMsPerDay / 2);
+            qint64 to = qint64(axisX(last) + kMsPerDay / 2);
+            if (any) {
+                // Date labels on whole days, under the points and bars they name: the span, from
+                // the day before the first, is stretched to a multiple of the label intervals.
+                const int days = int(last - first) + 2;
+                const int intervals = std::min(days, kDateLabelIntervals);
+                const int span = (days + intervals - 1) / intervals * intervals;
+                d->setTickCount(intervals + 1);
+                from = qint64(axisX(first - 1));
+                to = qint64(axisX(first - 1 + span));
+            }
+            d->setRange(QDateTime::fromMSecsSinceEpoch(from, QTimeZone::utc()),
+                        QDateTime::fromMSecsSinceEpoch(to, QTimeZone::utc()));
+        }
     const double max = top > 0 ? top * 1.1 : 1;
     for (QAbstractAxis* a : chart()->axes(Qt::Vertical))
         a->setRange(0.0, max);

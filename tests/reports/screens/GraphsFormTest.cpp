@@ -94,10 +94,11 @@ TEST_F(GraphsFormTest, EveryGraphOfEveryTab) {
             for (const auto& s : g.Series)
                 points = points || !s.Points.empty();
             EXPECT_TRUE(points) << caption.toStdString();
-            // Every point lies inside the visible ranges, values from 0.
+            // Every point lies inside the visible ranges, values from 0; the dates start on the
+            // whole day before the first point, so that the date labels fall on whole days.
             const auto dates = f.Chart()->DateRange();
             EXPECT_DOUBLE_EQ(f.Chart()->ValueRange().first, 0);
-            EXPECT_DOUBLE_EQ(dates.first, monday - 0.5) << caption.toStdString();
+            EXPECT_DOUBLE_EQ(dates.first, monday - 1) << caption.toStdString();
             QCoreApplication::processEvents(); // the chart lays out its title and axes
             f.grab().save(QStringLiteral("/tmp/graphs-%1-%2.png").arg(t).arg(row));
             ++drawn;
