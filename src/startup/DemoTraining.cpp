@@ -21,7 +21,7 @@ const char* const kLightMET = "Weightlifting, light - 3";
 // A main lift: its exercise, the workouts it belongs to, sets and repetitions, the 5-repetition
 // load a beginner of either sex starts with and the one years of training reach (kg), and the
 // plate step (kg).
-struct LiftSpec {
+struct LiftPlan {
     const char* name;
     bool inA, inB;
     int sets, reps;
@@ -29,7 +29,7 @@ struct LiftSpec {
     double capMan, capWoman;
     double stepKg;
 };
-const LiftSpec kLifts[] = {
+const LiftPlan kLifts[] = {
     {"Barbell Squat", true, true, 5, 5, 85, 45, 170, 100, 2.5},
     {"Barbell Bench Press - Medium Grip", true, false, 5, 5, 65, 32, 125, 65, 2.5},
     {"Bent Over Barbell Row", true, false, 5, 5, 55, 30, 110, 62, 2.5},
@@ -39,12 +39,12 @@ const LiftSpec kLifts[] = {
 
 // Sports of the activities dictionary by the beginning of their names, the minutes they usually
 // take, and whether they are weekend outings.
-struct SportSpec {
+struct SportPlan {
     const char* prefix;
     int minMinutes, maxMinutes;
     bool weekend;
 };
-const SportSpec kSportSpecs[] = {
+const SportPlan kSportPlans[] = {
     {"Running, 6 mph", 25, 45, false},
     {"Swimming laps, freestyle, front crawl, slow", 30, 45, false},
     {"Yoga, Hatha", 45, 60, false},
@@ -89,7 +89,7 @@ TWSection* addSection(TWorkout& w, const char* name, const char* notes = "") {
 } // namespace
 
 struct TDemoTraining::Lift {
-    const LiftSpec* spec = nullptr;
+    const LiftPlan* plan = nullptr;
     const TDrill* drill = nullptr;
     double step = 0;      // the account's unit
     double work = 0;      // working load
@@ -102,21 +102,21 @@ struct TDemoTraining::Lift {
 
 struct TDemoTraining::Sport {
     const TSport* activity = nullptr;
-    const SportSpec* spec = nullptr;
+    const SportPlan* plan = nullptr;
 };
 
 TDemoTraining::TDemoTraining(TDemoDraws& draw, bool female, bool metric)
     : fDraw(draw), fFemale(female), fMetric(metric) {
     const double perKg = metric ? 1 : 2.2;
-    for (const LiftSpec& spec : kLifts) {
+    for (const LiftPlan& plan : kLifts) {
         auto lift = std::make_unique<Lift>();
-        lift->spec = &spec;
-        lift->drill = exerciseNamed(spec.name);
+        lift->plan = &plan;
+        lift->drill = exerciseNamed(plan.name);
         // Pounds go up by 5 (10 on the deadlift) where kilograms go up by 2.5 (5).
-        lift->step = metric ? spec.stepKg : spec.stepKg * 2;
-        const double start = (female ? spec.startWoman : spec.startMan) * fDraw.Between(0.85, 1.15);
+        lift->step = metric ? plan.stepKg : plan.stepKg * 2;
+        const double start = (female ? plan.startWoman : plan.startMan) * fDraw.Between(0.85, 1.15);
         lift->potential = start * perKg;
-        lift->cap = (female ? spec.capWoman : spec.capMan) * fDraw.Between(0.9, 1.1) * perKg;
+        lift->cap = (female ? plan.capWoman : plan.capMan) * fDraw.Between(0.9, 1.1) * perKg;
         lift->work = roundLoad(0.75 * lift->potential, lift->step);
         lift->start = lift->work;
         if (lift->drill)
@@ -130,10 +130,10 @@ TDemoTraining::TDemoTraining(TDemoDraws& draw, bool female, bool metric)
     fPlankCap = fDraw.Between(120, 180);
     fWeeksToDeload = 9 + fDraw.Below(3);
     if (const TSportList* list = ::Activities())
-        for (const SportSpec& spec : kSportSpecs)
+        for (const SportPlan& plan : kSportPlans)
             for (const auto& a : *list)
-                if (a->Activity.startsWith(QString::fromUtf8(spec.prefix), Qt::CaseInsensitive)) {
-                    fSports.push_back({a.get(), &spec});
+                if (a->Activity.startsWith(QString::fromUtf8(plan.prefix), Qt::CaseInsensitive)) {
+                    fSports.push_back({a.get(), &plan});
                     break;
                 }
 }
@@ -159,7 +159,7 @@ void TDemoTraining::AddTemplates() {
         const char* load;
         int seconds;
     };
-    struct Spec {
+    struct TemplatePlan {
         const char* name;
         const char* notes;
         const char* met;
@@ -167,7 +167,7 @@ void TDemoTraining::AddTemplates() {
         int minutes;
         std::vector<Row> rows;
     };
-    const std::vector<Spec> specs = {
+    const std::vector<TemplatePlan> plans = {
         {"Strength A",
          "Squat, bench press and rows. Add a step to a lift whenever all its sets went well.",
          kHeavyMET,
@@ -198,8 +198,8 @@ void TDemoTraining::AddTemplates() {
     };
     OpenTemplateFile();
     TWorkoutList& list = WorkoutTemplates();
-    for (const Spec& spec : specs) {
-        const QString name = QString::fromUtf8(spec.name);
+    for (const TemplatePlan& plan : plans) {
+        const QString name = QString::fromUtf8(plan.name);
         bool taken = false;
         for (const auto& t : list)
             taken = taken || t->Name.trimmed().compare(name, Qt::CaseInsensitive) == 0;
@@ -207,13 +207,13 @@ void TDemoTraining::AddTemplates() {
             continue;
         auto w = std::make_unique<TWorkout>();
         w->Name = name;
-        w->Notes = QString::fromUtf8(spec.notes);
-        w->METName = QString::fromUtf8(spec.met);
-        w->MET = spec.metValue;
-        w->Duration = spec.minutes;
+        w->Notes = QString::fromUtf8(plan.notes);
+        w->METName = QString::fromUtf8(plan.met);
+        w->MET = plan.metValue;
+        w->Duration = plan.minutes;
         w->WCols = DefaultColumns();
         addSection(*w, "Main Lifts");
-        for (const Row& r : spec.rows) {
+        for (const Row& r : plan.rows) {
             const TDrill* d = exerciseNamed(r.exercise);
             if (!d)
                 continue;
@@ -263,7 +263,7 @@ TDemoTrainingDay TDemoTraining::Train(double day, double rmr, bool cutting) {
 
 void TDemoTraining::mainLift(TWorkout& w, Lift& lift, bool light, bool cutting,
                              TDemoTrainingDay& out) {
-    const LiftSpec& spec = *lift.spec;
+    const LiftPlan& plan = *lift.plan;
     auto row = [&](int sets, int reps, double load) {
         TDrillSet* s = addSet(w, *lift.drill, sets);
         s->WReps = QString::number(reps);
@@ -273,28 +273,28 @@ void TDemoTraining::mainLift(TWorkout& w, Lift& lift, bool light, bool cutting,
         return s;
     };
     if (light) {
-        row(3, spec.reps, roundLoad(0.6 * lift.work, lift.step));
+        row(3, plan.reps, roundLoad(0.6 * lift.work, lift.step));
         return;
     }
     // The body adapts a little with every session, less in an energy deficit.
-    const double rate = (spec.inA && spec.inB ? 0.0045 : 0.009) * (cutting ? 0.3 : 1);
+    const double rate = (plan.inA && plan.inB ? 0.0045 : 0.009) * (cutting ? 0.3 : 1);
     lift.potential += (lift.cap - lift.potential) * rate;
     const double today = lift.potential * (1 + fDraw.Normal(0, 0.025)) * (cutting ? 0.985 : 1);
     const double load = lift.work;
-    int topReps = spec.reps;
+    int topReps = plan.reps;
     TDrillSet* top = nullptr;
     if (load <= today) {
-        top = row(spec.sets, spec.reps, load);
+        top = row(plan.sets, plan.reps, load);
         lift.fails = 0;
         // A step up only when the last set left something in reserve; else the load repeats.
         if (load + lift.step <= today * 1.02)
             lift.work += lift.step;
     } else {
         // The last sets fall short; the third miss in a row takes a tenth off the load.
-        const int shortSets = std::min(spec.sets, 1 + fDraw.Below(2));
-        const int reps = std::max(1, spec.reps - 1 - fDraw.Below(2));
-        if (spec.sets > shortSets)
-            top = row(spec.sets - shortSets, spec.reps, load);
+        const int shortSets = std::min(plan.sets, 1 + fDraw.Below(2));
+        const int reps = std::max(1, plan.reps - 1 - fDraw.Below(2));
+        if (plan.sets > shortSets)
+            top = row(plan.sets - shortSets, plan.reps, load);
         else
             topReps = reps;
         TDrillSet* missed = row(shortSets, reps, load);
@@ -417,7 +417,7 @@ TDemoTrainingDay TDemoTraining::workout(double day, double rmr, bool cutting) {
 
     std::vector<Lift*> lifts;
     for (const auto& l : fLifts)
-        if (a ? l->spec->inA : l->spec->inB)
+        if (a ? l->plan->inA : l->plan->inB)
             lifts.push_back(l.get());
     double minutes = 18;
     if (!lifts.empty()) {
@@ -441,7 +441,7 @@ TDemoTrainingDay TDemoTraining::workout(double day, double rmr, bool cutting) {
     addSection(w, "Main Lifts");
     for (Lift* l : lifts) {
         mainLift(w, *l, out.Light, cutting, out);
-        minutes += (out.Light ? 3 : l->spec->sets) * 2.6 + 4;
+        minutes += (out.Light ? 3 : l->plan->sets) * 2.6 + 4;
     }
     addSection(w, "Accessories");
     if (a)
@@ -462,13 +462,13 @@ TDemoTrainingDay TDemoTraining::sport(double day, double rmr) {
         return out;
     std::vector<const Sport*> fit;
     for (const Sport& s : fSports)
-        if (s.spec->weekend == weekend)
+        if (s.plan->weekend == weekend)
             fit.push_back(&s);
     if (fit.empty())
         return out;
     const Sport& s = *fit[fDraw.Below(static_cast<int>(fit.size()))];
     const int minutes =
-        5 * ((s.spec->minMinutes + fDraw.Below(s.spec->maxMinutes - s.spec->minMinutes + 1)) / 5);
+        5 * ((s.plan->minMinutes + fDraw.Below(s.plan->maxMinutes - s.plan->minMinutes + 1)) / 5);
     const double time = weekend ? timeOfDay(9 + fDraw.Below(2), 30 * fDraw.Below(2))
                                 : timeOfDay(fDraw.Chance(0.3) ? 7 : 19, 15 * fDraw.Below(3));
     const QString name = LocalizeUnitsText(s.activity->Activity);
