@@ -4,6 +4,7 @@
 #include "base/DialogService.h"
 #include "base/Formatting.h"
 #include "reports/ReportPeriod.h"
+#include "reports/screens/ExerciseChoice.h"
 #include "reports/screens/PeriodGroup.h"
 #include "reports/screens/ShowReportForm.h"
 #include "training/ExerciseDictionary.h"
@@ -28,7 +29,6 @@
 #include <algorithm>
 
 namespace {
-const TDistType kDistanceUnits[] = {tdtMiles, tdtFeet, tdtYards, tdtMeters, tdtKM};
 
 // The page captions with mnemonics that the period group and the buttons leave free.
 QString tabCaption(TReportKind kind) {
@@ -74,55 +74,26 @@ TFReports::TFReports(QWidget* parent) : QDialog(parent), fKinds(ReportKinds()) {
         if (kind.Kind != TReportKind::Training) {
             page->setLayout(checks);
         } else {
-            auto* which = new QGroupBox(QStringLiteral("Which exercises to consider?"), page);
-            fAll = new QRadioButton(QStringLiteral("&All exercises from the selected period"),
-                                    which);
-            fAll->setObjectName(QStringLiteral("allRadio"));
-            fSpecify = new QRadioButton(QStringLiteral("&Specify which exercises to account for"),
-                                        which);
-            fSpecify->setObjectName(QStringLiteral("specifyRadio"));
-            fAll->setChecked(true);
-            auto* group = new QButtonGroup(which);
-            group->addButton(fAll);
-            group->addButton(fSpecify);
-            fList = new QTreeWidget(which);
-            fList->setObjectName(QStringLiteral("exerciseList"));
-            fList->setColumnCount(1);
-            fList->setHeaderLabels({QStringLiteral("Exercises")});
-            fList->setRootIsDecorated(false);
-            fList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            fList->header()->setStretchLastSection(true);
-            fList->setMinimumHeight(140);
-            fList->setEnabled(false);
-            auto* hint = new QLabel(
-                QStringLiteral("Hint: Hold the CTRL key to select multiple exercises"), which);
-            hint->setWordWrap(true);
-            auto* distanceLabel = new QLabel(QStringLiteral("&Distance In:"), which);
-            fDistance = new QComboBox(which);
-            fDistance->setObjectName(QStringLiteral("distanceCombo"));
-            fDistance->addItems({QStringLiteral("miles"), QStringLiteral("feet"),
-                                 QStringLiteral("yards"), QStringLiteral("meters"),
-                                 QStringLiteral("kilometers")});
-            fDistance->setCurrentIndex(Configurator().MetricSystem() == msMetric ? 4 : 0);
+            fWhich = new TExerciseChoice(page);
+            fWhich->List()->setMinimumHeight(140);
+            fWhich->List()->setEnabled(false);
+            auto* distanceLabel = new QLabel(QStringLiteral("&Distance In:"), fWhich);
+            fDistance = NewDistanceUnitCombo(fWhich);
             distanceLabel->setBuddy(fDistance);
             auto* distanceRow = new QHBoxLayout;
             distanceRow->addWidget(distanceLabel);
             distanceRow->addWidget(fDistance);
             distanceRow->addStretch(1);
-            auto* whichLayout = new QVBoxLayout(which);
-            whichLayout->addWidget(fAll);
-            whichLayout->addWidget(fSpecify);
-            whichLayout->addWidget(fList, 1);
-            whichLayout->addWidget(hint);
-            whichLayout->addLayout(distanceRow);
+            static_cast<QVBoxLayout*>(fWhich->layout())->addLayout(distanceRow);
             auto* row = new QHBoxLayout(page);
             row->addLayout(checks);
-            row->addWidget(which, 1);
-            order.push_back(fAll);
-            order.push_back(fSpecify);
-            order.push_back(fList);
+            row->addWidget(fWhich, 1);
+            order.push_back(fWhich->AllButton());
+            order.push_back(fWhich->SpecifyButton());
+            order.push_back(fWhich->List());
             order.push_back(fDistance);
-            connect(fSpecify, &QRadioButton::toggled, fList, &QWidget::setEnabled);
+            connect(fWhich->SpecifyButton(), &QRadioButton::toggled, fWhich->List(),
+                    &QWidget::setEnabled);
         }
         fPages->addTab(page, tabCaption(kind.Kind));
     }
@@ -130,7 +101,7 @@ TFReports::TFReports(QWidget* parent) : QDialog(parent), fKinds(ReportKinds()) {
     // Every page's tab in sight, and the exercise list as wide as its title.
     fPages->tabBar()->setExpanding(false);
     fPages->setMinimumWidth(fPages->tabBar()->sizeHint().width() + 16);
-    fList->setMinimumWidth(fList->fontMetrics().horizontalAdvance(
+    fWhich->List()->setMinimumWidth(fWhich->List()->fontMetrics().horizontalAdvance(
                                QStringLiteral("Exercises done from 30 Sep 2025 to 30 Sep 2025")) +
                            24);
 
@@ -175,35 +146,15 @@ TFReports::TFReports(QWidget* parent) : QDialog(parent), fKinds(ReportKinds()) {
 }
 
 void TFReports::rebuildList() {
-    fWorking.clear();
-    fList->clear();
-    const double from = fPeriod->From(), to = fPeriod->To();
-    if (!PeriodInOrder(from, to)) {
-        fList->setHeaderLabels({QStringLiteral("Exercises")});
-        return;
-    }
-    fWorking = PeriodExercises(from, to);
-    fList->setHeaderLabels({QStringLiteral("Exercises done from ") + DateToShortText(from) +
-                            QStringLiteral(" to ") + DateToShortText(to)});
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(int(fWorking.size()));
-    for (qint32 did : fWorking) {
-        const TDrill* d = FindExercise(did);
-        auto* item = new QTreeWidgetItem({d ? d->Name : QString()});
-        item->setData(0, Qt::UserRole, did);
-        rows << item;
-    }
-    fList->addTopLevelItems(rows);
+    fWhich->Rebuild(fPeriod->From(), fPeriod->To());
 }
 
 TTrainingReportOptions TFReports::trainingOptions() const {
     TTrainingReportOptions o;
-    o.DistanceUnit = kDistanceUnits[std::clamp(fDistance->currentIndex(), 0, 4)];
-    o.AllExercises = !fSpecify->isChecked();
+    o.DistanceUnit = DistanceUnitOf(fDistance);
+    o.AllExercises = !fWhich->Specifying();
     if (!o.AllExercises)
-        for (int i = 0; i < fList->topLevelItemCount(); ++i)
-            if (fList->topLevelItem(i)->isSelected())
-                o.Exercises.push_back(fList->topLevelItem(i)->data(0, Qt::UserRole).toInt());
+        o.Exercises = fWhich->Selected();
     return o;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reports/ReportCatalogue.h"
+#include "reports/screens/ExerciseChoice.h"
 
 #include <QDialog>
 #include <QHash>
@@ -11,9 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QRadioButton;
 class QTabWidget;
-class QTreeWidget;
 class TPeriodGroup;
 
 class TFReports : public QDialog {
@@ -26,7 +25,7 @@ public:
     TPeriodGroup* Period() const { return fPeriod; }
     QTabWidget* Pages() const { return fPages; }
     // The exercises of the period as last rebuilt, in order of first use.
-    const std::vector<qint32>& WorkingList() const { return fWorking; }
+    const std::vector<qint32>& WorkingList() const { return fWhich->Working(); }
 
     // The report of the current page with its checked columns and options (From not after To).
     TMyReport BuildCurrentReport() const;
@@ -41,9 +40,6 @@ private:
     TPeriodGroup* fPeriod;
     QTabWidget* fPages;
     QHash<QString, QCheckBox*> fChecks;
-    QRadioButton* fAll;
-    QRadioButton* fSpecify;
-    QTreeWidget* fList;
+    TExerciseChoice* fWhich;
     QComboBox* fDistance;
-    std::vector<qint32> fWorking;
 };

@@ -4,6 +4,7 @@
 #include "base/DialogService.h"
 #include "base/Formatting.h"
 #include "reports/ReportPeriod.h"
+#include "reports/screens/ExerciseChoice.h"
 #include "reports/screens/PeriodGroup.h"
 #include "training/ExerciseDictionary.h"
 #include "widgets/DateChart.h"
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const TDistType kDistanceUnits[] = {tdtMiles, tdtFeet, tdtYards, tdtMeters, tdtKM};
 
 QString unreadableText(const QStringList& days) {
     return QStringLiteral("These workout days could not be read and were left out:\n") +
@@ -48,39 +48,11 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
     fGraph->setCurrentIndex(int(TTrainGraphKind::Volume));
     graphLabel->setBuddy(fGraph);
 
-    auto* which = new QGroupBox(QStringLiteral("Which exercises to consider?"), this);
-    fAll = new QRadioButton(QStringLiteral("&All exercises from the selected period"), which);
-    fAll->setObjectName(QStringLiteral("allRadio"));
-    fSpecify = new QRadioButton(QStringLiteral("&Specify which exercises to account for"), which);
-    fSpecify->setObjectName(QStringLiteral("specifyRadio"));
-    fAll->setChecked(true);
-    auto* group = new QButtonGroup(this);
-    group->addButton(fAll);
-    group->addButton(fSpecify);
-    fList = new QTreeWidget(which);
-    fList->setObjectName(QStringLiteral("exerciseList"));
-    fList->setColumnCount(1);
-    fList->setHeaderLabels({QStringLiteral("Exercises")});
-    fList->setRootIsDecorated(false);
-    fList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    fList->header()->setStretchLastSection(true);
-    fList->setMinimumHeight(120);
-    auto* hint =
-        new QLabel(QStringLiteral("Hint: Hold the CTRL key to select multiple exercises"), which);
-    hint->setObjectName(QStringLiteral("hintLabel"));
-    hint->setWordWrap(true);
-    auto* whichLayout = new QVBoxLayout(which);
-    whichLayout->addWidget(fAll);
-    whichLayout->addWidget(fSpecify);
-    whichLayout->addWidget(fList, 1);
-    whichLayout->addWidget(hint);
+    fWhich = new TExerciseChoice(this);
+    fWhich->List()->setMinimumHeight(120);
 
     auto* distanceLabel = new QLabel(QStringLiteral("&Distance In:"), this);
-    fDistance = new QComboBox(this);
-    fDistance->setObjectName(QStringLiteral("distanceCombo"));
-    fDistance->addItems({QStringLiteral("miles"), QStringLiteral("feet"), QStringLiteral("yards"),
-                         QStringLiteral("meters"), QStringLiteral("kilometers")});
-    fDistance->setCurrentIndex(Configurator().MetricSystem() == msMetric ? 4 : 0);
+    fDistance = NewDistanceUnitCombo(this);
     distanceLabel->setBuddy(fDistance);
 
     QPushButton* graph = NamedButton(QStringLiteral("&Graph"), "graphButton", this);
@@ -93,7 +65,7 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
     auto* left = new QVBoxLayout;
     left->addWidget(fPeriod);
     left->addLayout(choices);
-    left->addWidget(which, 1);
+    left->addWidget(fWhich, 1);
     left->addWidget(graph);
 
     fChart = new TDateChart(this);
@@ -130,11 +102,11 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
         if (specifying())
             rebuildList();
     });
-    connect(fSpecify, &QRadioButton::toggled, this, [this](bool on) {
+    connect(fWhich->SpecifyButton(), &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             rebuildList();
         else
-            clearList();
+            fWhich->Clear();
     });
     connect(graph, &QPushButton::clicked, this, &TFTrainGraphs::DrawGraph);
     connect(chartButtons.Print, &QPushButton::clicked, this, &TFTrainGraphs::PrintGraph);
@@ -143,10 +115,10 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
 
     setTabOrder(fPeriod->PhasesButton(), fGraph);
     setTabOrder(fGraph, fDistance);
-    setTabOrder(fDistance, fAll);
-    setTabOrder(fAll, fSpecify);
-    setTabOrder(fSpecify, fList);
-    setTabOrder(fList, graph);
+    setTabOrder(fDistance, fWhich->AllButton());
+    setTabOrder(fWhich->AllButton(), fWhich->SpecifyButton());
+    setTabOrder(fWhich->SpecifyButton(), fWhich->List());
+    setTabOrder(fWhich->List(), graph);
     QWidget* previous = graph;
     for (QPushButton* b : chartButtons.All) {
         setTabOrder(previous, b);
@@ -158,41 +130,14 @@ TFTrainGraphs::TFTrainGraphs(QWidget* parent) : QDialog(parent) {
 }
 
 bool TFTrainGraphs::specifying() const {
-    return fSpecify->isChecked();
-}
-
-void TFTrainGraphs::clearList() {
-    fList->clear();
-    fList->setHeaderLabels({QStringLiteral("Exercises")});
+    return fWhich->Specifying();
 }
 
 void TFTrainGraphs::rebuildList() {
-    fWorking.clear();
-    fList->clear();
-    const double from = fPeriod->From(), to = fPeriod->To();
-    if (!PeriodInOrder(from, to)) {
-        fList->setHeaderLabels({QStringLiteral("Exercises")});
-        return;
-    }
     QStringList unreadable;
-    fWorking = PeriodExercises(from, to, &unreadable);
-    fList->setHeaderLabels({QStringLiteral("Exercises done from ") + DateToShortText(from) +
-                            QStringLiteral(" to ") + DateToShortText(to)});
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(int(fWorking.size()));
-    for (qint32 did : fWorking) {
-        const TDrill* d = FindExercise(did);
-        auto* item = new QTreeWidgetItem({d ? d->Name : QString()});
-        item->setData(0, Qt::UserRole, did);
-        rows << item;
-    }
-    fList->addTopLevelItems(rows);
+    fWhich->Rebuild(fPeriod->From(), fPeriod->To(), &unreadable);
     if (!unreadable.isEmpty())
         Dialogs().Warning(unreadableText(unreadable));
-}
-
-TDistType TFTrainGraphs::distanceUnit() const {
-    return kDistanceUnits[std::clamp(fDistance->currentIndex(), 0, 4)];
 }
 
 void TFTrainGraphs::DrawGraph() {
@@ -205,14 +150,12 @@ void TFTrainGraphs::DrawGraph() {
     TTrainCountRequest request;
     request.From = from;
     request.To = to;
-    request.Unit = distanceUnit();
+    request.Unit = DistanceUnitOf(fDistance);
     if (specifying()) {
-        for (int i = 0; i < fList->topLevelItemCount(); ++i)
-            if (fList->topLevelItem(i)->isSelected())
-                request.Exercises.push_back(fWorking[size_t(i)]);
+        request.Exercises = fWhich->Selected();
     } else {
-        fWorking = PeriodExercises(from, to);
-        request.Exercises = fWorking;
+        fWhich->RebuildWorking(from, to);
+        request.Exercises = fWhich->Working();
     }
     if (request.Exercises.empty()) {
         Dialogs().Warning(

@@ -3,15 +3,13 @@
 // stored.
 #pragma once
 
+#include "reports/screens/ExerciseChoice.h"
 #include "training/TrainGraphs.h"
 
 #include <QDialog>
 #include <vector>
 
-class QButtonGroup;
 class QComboBox;
-class QRadioButton;
-class QTreeWidget;
 class TDateChart;
 class TPeriodGroup;
 
@@ -23,7 +21,7 @@ public:
     explicit TFTrainGraphs(QWidget* parent = nullptr);
 
     // The exercises of the period as last rebuilt, in order of first use.
-    const std::vector<qint32>& WorkingList() const { return fWorking; }
+    const std::vector<qint32>& WorkingList() const { return fWhich->Working(); }
     TDateChart* Chart() const { return fChart; }
     TPeriodGroup* Period() const { return fPeriod; }
 
@@ -35,15 +33,10 @@ public:
 private:
     bool specifying() const;
     void rebuildList();
-    void clearList();
-    TDistType distanceUnit() const;
 
     TPeriodGroup* fPeriod;
     QComboBox* fGraph;
-    QRadioButton* fAll;
-    QRadioButton* fSpecify;
-    QTreeWidget* fList;
+    TExerciseChoice* fWhich;
     QComboBox* fDistance;
     TDateChart* fChart;
-    std::vector<qint32> fWorking;
 };
